@@ -326,6 +326,7 @@ void Scenario::expect(const std::vector<std::string>& t) {
             else if (prop == "ForeColor") got = hex(c.fore_color.value_or(kDefaultTextColor));
             else if (prop == "BackColor") got = hex(c.design->back_color.value_or(kDefaultBackColor));
             else if (prop == "Interval") got = std::to_string(c.design->interval);
+            else if (prop == "Action") got = std::to_string(c.action);
             else malformed("unknown control property \"" + prop + "\"");
         }
         std::string want = value;

@@ -19,6 +19,7 @@ struct ControlDesign {
     Twips x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // lines
     std::string_view caption{};
     const Picture* picture = nullptr;
+    const EmbeddedObject* object = nullptr;  // media clips
     bool enabled = true;
     bool visible = true;
     bool stretch = false;
@@ -153,9 +154,10 @@ ControlDesign frame(E id, Rect r, Props<E> p = {}) {
 }
 
 template <class E>
-ControlDesign clip(E id, Rect r, Props<E> p = {}) {
+ControlDesign clip(E id, Rect r, const EmbeddedObject& object, Props<E> p = {}) {
     auto c = design_detail::make(id, Kind::Clip, p);
     c.rect = r;
+    c.object = &object;
     return c;
 }
 

@@ -10,4 +10,10 @@ struct Picture {
     int height;  // pixels
 };
 
+// An object embedded in a media clip, stored as assets/<id>.ole. The run time
+// only names it; the host loads and plays it.
+struct EmbeddedObject {
+    const char* id;
+};
+
 }  // namespace zepo

@@ -47,11 +47,10 @@ void Runtime::enter(F&& f) {
     now_ = host_.now();
     try {
         f();
+        // Then the ticks that fell due meanwhile, held ones first in due order.
+        deliver_ticks();
     } catch (const ProgramEnd&) {
         // ExitProgram or a failure: nothing after it runs.
-    }
-    if (!ended_) {
-        deliver_ticks();
     }
     host_.flush();
     host_.wake_at(ended_ ? std::nullopt : next_due());
@@ -177,7 +176,8 @@ void Runtime::hold_due_ticks() {
 }
 
 void Runtime::deliver_ticks() {
-    // Due order; equal due times go to the timer enabled first.
+    // Due order; equal due times go to the tick that was scheduled first, so a
+    // successor takes its predecessor's place in the round.
     while (!ended_) {
         const Millis t = host_.now();
         Scene* scene = nullptr;
@@ -207,6 +207,7 @@ void Runtime::tick(Scene& s, int timer, bool was_held) {
     now_ = was_held ? host_.now() : c.due;
     c.held = false;
     c.due = now_ + c.design->interval;
+    c.order = ++schedule_order_;
     dispatch(s, timer, Event::Timer);
 }
 
@@ -215,7 +216,7 @@ void Runtime::arm(Scene& s, int timer) {
     if (c.enabled) return;  // already running: its rhythm goes on
     c.enabled = true;
     c.held = false;
-    c.order = ++enable_order_;
+    c.order = ++schedule_order_;
     // An interval of 0 never ticks.
     c.due = c.design->interval > 0 ? now_ + c.design->interval : std::numeric_limits<Millis>::max();
 }

@@ -39,6 +39,9 @@ public:
     // ticks and refuses input meanwhile.
     virtual void message_box(std::string_view text, std::string_view title) = 0;
     virtual void beep() = 0;
+    // A media clip's Action was set (7: play its object, 9: close it). The
+    // clip's object is the host's; a host without sound does nothing.
+    virtual void clip_action(Scene&, int /*control*/, int /*action*/) {}
     // The program has ended (ExitProgram, the last window closed, or a failure).
     virtual void program_ended() = 0;
     // A fault of the run time or of a scene (an unknown scene shown): reported, then the program ends.
@@ -126,7 +129,7 @@ private:
     bool ended_ = false;
     int beeps_ = 0;
     std::uint32_t random_ = 0x50000;
-    std::uint64_t enable_order_ = 0;
+    std::uint64_t schedule_order_ = 0;
     std::optional<std::pair<std::string, std::string>> box_;
     TickObserver tick_observer_;
     Scene* down_scene_ = nullptr;

@@ -101,6 +101,11 @@ void Scene::disable_timer(int id) {
     c.held = false;
 }
 
+void Scene::clip_action(int id, int action) {
+    state(id).action = action;
+    rt_.host_.clip_action(*this, id, action);
+}
+
 void Scene::SystemBeep() {
     ++rt_.beeps_;
     rt_.host_.beep();

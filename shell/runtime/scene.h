@@ -22,11 +22,12 @@ struct ControlState {
     bool enabled = true;  // timers: running
     bool visible = true;
     std::optional<Color> fore_color;
+    int action = 0;  // media clips: the last Action set
 
     // Timers only.
     Millis due = 0;           // next tick
     bool held = false;        // a tick fell due while a message box was open
-    std::uint64_t order = 0;  // when it was enabled: breaks ties between equal due times
+    std::uint64_t order = 0;  // when its tick was scheduled: breaks ties between equal due times
 
     Kind kind() const { return design->kind; }
 };
@@ -91,6 +92,14 @@ public:
     template <class E>
     void DisableTimer(E t) { disable_timer(int(t)); }
 
+    // A media clip's Action 7 (play) and 9 (close).
+    template <class E>
+    void ActivateClip(E clip) { clip_action(int(clip), kClipActivate); }
+    template <class E>
+    void CloseClip(E clip) { clip_action(int(clip), kClipClose); }
+    static constexpr int kClipActivate = 7;
+    static constexpr int kClipClose = 9;
+
     void SystemBeep();
     double RandomFraction();
     static Color PaletteColor(int index);
@@ -127,6 +136,7 @@ private:
     void copy_picture(int source, int target);
     void enable_timer(int id);
     void disable_timer(int id);
+    void clip_action(int id, int action);
 
     Runtime& rt_;
     const SceneDesign& design_;

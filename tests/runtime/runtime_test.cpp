@@ -424,6 +424,25 @@ TEST_F(RuntimeTest, ExitProgramRunsNothingAfterIt) {
     EXPECT_FALSE(rt.next_due());
 }
 
+TEST_F(RuntimeTest, ExitProgramFromATickEndsEverythingAtOnce) {
+    script().on = [](Scene& s, std::string_view what) {
+        if (what == "Button1.Click") {
+            s.EnableTimer(L::Timer1);
+            s.EnableTimer(L::Timer2);  // due at the same moments, after Timer1
+        }
+        if (what == "Timer1") {
+            s.ExitProgram();
+            script().log.push_back("after exit");
+        }
+    };
+    click(L::Button1);
+    take();
+    advance(1000);
+    EXPECT_EQ(take(), Log{"lab.Timer1"});
+    EXPECT_TRUE(rt.ended());
+    EXPECT_FALSE(rt.next_due());
+}
+
 TEST_F(RuntimeTest, ShowingASceneTheGameDoesNotHaveIsAReportedFailureThatEndsTheProgram) {
     on_button1([](Scene& s) {
         s.Show("nowhere");
