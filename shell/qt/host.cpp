@@ -1,0 +1,185 @@
+#include "shell/qt/host.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <algorithm>
+#include <cstdio>
+
+#include "shell/qt/scene_window.h"
+
+namespace zepo::qt {
+
+namespace {
+
+constexpr qint64 kNsPerMs = 1'000'000;
+
+SceneWindow* window(const Scene& s) { return static_cast<SceneWindow*>(s.host_data); }
+
+QString text_of(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+}  // namespace
+
+QtHost::QtHost(VirtualClock clock) : clock_(std::move(clock)) {
+    started_.start();
+    timer_.setSingleShot(true);
+    timer_.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer_, &QTimer::timeout, [this] { wake(); });
+    // Windows come and go between scenes; only the run time ends the program.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    assets_.clip_picture = [this](const Scene& s, int control) { return media_.picture(s, control); };
+}
+
+QtHost::~QtHost() {
+    // The run time may be gone already: its scenes are not touched.
+    for (SceneWindow* w : windows_) delete w;
+}
+
+QWidget* QtHost::window_of(const Scene& s) const { return window(s); }
+
+void QtHost::warm_up() {
+    QWidget probe;
+    probe.setAttribute(Qt::WA_DontShowOnScreen);
+    probe.setGeometry(0, 0, 16, 16);
+    QImage img(128, 48, QImage::Format_RGB32);
+    {
+        QPainter p(&img);
+        for (const char* name : {"", "Comic Sans MS", "Playbill"}) {
+            p.setFont(assets_.font(Font{name, 12, false}));
+            p.drawText(img.rect(), Qt::TextWordWrap, QStringLiteral("Zepo é"));
+        }
+        QStyleOptionButton opt;
+        opt.initFrom(&probe);
+        opt.rect = img.rect();
+        opt.text = QStringLiteral("Ok");
+        probe.style()->drawControl(QStyle::CE_PushButton, &opt, &p, &probe);
+    }
+    probe.show();
+    QCoreApplication::processEvents();
+    probe.hide();
+}
+
+// --- clock ----------------------------------------------------------------
+
+Millis QtHost::now() { return clock_ ? clock_() : started_.nsecsElapsed() / kNsPerMs; }
+
+void QtHost::wake_at(std::optional<Millis> due) {
+    due_ = due;
+    if (!clock_) arm();
+}
+
+void QtHost::arm() {
+    if (!due_ || ended_) {
+        timer_.stop();
+        return;
+    }
+    const qint64 left = *due_ * kNsPerMs - started_.nsecsElapsed();
+    if (left <= 0) {
+        timer_.start(0);
+        return;
+    }
+    // Qt waits whole milliseconds and wakes up to 1 ms after the wait, so the
+    // wait is rounded down, and the last fraction of a millisecond passes in
+    // zero-length waits that keep the event loop turning. A long wait gets
+    // the kernel's slack on top (0.1 % of it): it stops short by more than
+    // that, and the rest is waited for apart.
+    qint64 ms = left / kNsPerMs;
+    if (ms > 20) ms -= 2 + ms / 500;
+    timer_.start(int(ms));
+}
+
+void QtHost::wake() {
+    if (ended_ || !runtime_) return;
+    if (due_ && started_.nsecsElapsed() < *due_ * kNsPerMs) {
+        arm();  // the first leg of a long wait, or woken early
+        return;
+    }
+    runtime_->clock();
+}
+
+// --- windows --------------------------------------------------------------
+
+void QtHost::window_created(Scene& s) {
+    media_.scene_created(s);
+    auto* w = new SceneWindow(*this, s);
+    s.host_data = w;
+    windows_.push_back(w);
+}
+
+void QtHost::window_shown(Scene& s) {
+    SceneWindow* w = window(s);
+    if (!w || ended_) return;
+    w->show();
+    w->raise();
+    w->activateWindow();
+}
+
+void QtHost::window_hidden(Scene& s) {
+    if (SceneWindow* w = window(s)) w->hide();
+}
+
+void QtHost::window_destroyed(Scene& s) {
+    media_.scene_destroyed(s);
+    SceneWindow* w = window(s);
+    if (!w) return;
+    s.host_data = nullptr;
+    w->detach();
+    w->hide();
+    windows_.erase(std::remove(windows_.begin(), windows_.end(), w), windows_.end());
+    // Often inside the window's own closeEvent: not deleted under its feet.
+    w->deleteLater();
+}
+
+void QtHost::window_dirty(Scene& s, PixelRect r) {
+    if (SceneWindow* w = window(s)) w->mark_dirty(QRect(r.x, r.y, r.width, r.height));
+}
+
+void QtHost::pointer_changed(Scene& s) {
+    if (SceneWindow* w = window(s)) w->update_pointer();
+}
+
+void QtHost::flush() {
+    if (ended_) return;
+    for (SceneWindow* w : windows_) w->repaint_dirty();
+}
+
+// --- services -------------------------------------------------------------
+
+void QtHost::message_box(std::string_view text, std::string_view title) {
+    if (ended_) return;
+    QWidget* parent = nullptr;
+    if (runtime_ && runtime_->active()) {
+        SceneWindow* w = window(*runtime_->active());
+        if (w && w->isVisible()) parent = w;
+    }
+    QMessageBox box(QMessageBox::NoIcon, text_of(title), text_of(text), QMessageBox::Ok, parent);
+    box.setTextFormat(Qt::PlainText);
+    box.setWindowModality(Qt::ApplicationModal);
+    box.exec();
+}
+
+void QtHost::beep() { QApplication::beep(); }
+
+void QtHost::clip_action(Scene& s, int control, int action) { media_.action(s, control, action); }
+
+void QtHost::program_ended() {
+    if (ended_) return;
+    ended_ = true;
+    timer_.stop();
+    media_.stop_all();
+    // Every window, a message box too: the event loop may stop inside one.
+    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    // Without a running loop (the end came during start-up) this does
+    // nothing; main() reads ended() instead.
+    QCoreApplication::exit(exit_code_);
+}
+
+void QtHost::failure(std::string_view report) {
+    std::fprintf(stderr, "zepo: %.*s\n", int(report.size()), report.data());
+    std::fflush(stderr);
+    exit_code_ = 1;
+}
+
+}  // namespace zepo::qt

@@ -1,0 +1,82 @@
+#pragma once
+// The Qt host: one top-level window per scene, painted from the run time's
+// model; the mouse, the keys and the window system's requests go back to
+// the run time. The game's behaviour stays in the run time and the scenes.
+#include <QElapsedTimer>
+#include <QTimer>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "shell/qt/media.h"
+#include "shell/qt/painting.h"
+#include "shell/runtime/runtime.h"
+
+class QWidget;
+
+namespace zepo::qt {
+
+class SceneWindow;
+
+class QtHost final : public Host {
+public:
+    // Empty: the real clock, with a precise timer that wakes the run time.
+    // Given: a clock that someone else moves (tests); the host then arms
+    // no timer, and whoever moves the clock calls Runtime::clock().
+    using VirtualClock = std::function<Millis()>;
+    explicit QtHost(VirtualClock clock = {});
+    ~QtHost() override;
+    QtHost(const QtHost&) = delete;
+    QtHost& operator=(const QtHost&) = delete;
+
+    // The run time that this host serves; before Runtime::start().
+    void attach(Runtime& rt) { runtime_ = &rt; }
+    // Pays the toolkit's first-use costs (style, fonts, the first native
+    // window) before Runtime::start(): they would otherwise make the first
+    // ticks of the start-up scene late.
+    void warm_up();
+    Runtime* runtime() const { return runtime_; }
+
+    bool ended() const { return ended_; }
+    int exit_code() const { return exit_code_; }
+    // The real clock in nanoseconds, on the same origin as now().
+    qint64 elapsed_ns() const { return started_.nsecsElapsed(); }
+    // The time the run time last asked to be woken at.
+    std::optional<Millis> wake_due() const { return due_; }
+    QWidget* window_of(const Scene& s) const;
+    Assets& assets() { return assets_; }
+    Media& media() { return media_; }
+
+    // Host
+    Millis now() override;
+    void wake_at(std::optional<Millis> due) override;
+    void window_created(Scene&) override;
+    void window_shown(Scene&) override;
+    void window_hidden(Scene&) override;
+    void window_destroyed(Scene&) override;
+    void window_dirty(Scene&, PixelRect) override;
+    void pointer_changed(Scene&) override;
+    void flush() override;
+    void message_box(std::string_view text, std::string_view title) override;
+    void beep() override;
+    void clip_action(Scene&, int control, int action) override;
+    void program_ended() override;
+    void failure(std::string_view report) override;
+
+private:
+    void arm();
+    void wake();
+
+    VirtualClock clock_;
+    QElapsedTimer started_;
+    QTimer timer_;
+    std::optional<Millis> due_;
+    Runtime* runtime_ = nullptr;
+    std::vector<SceneWindow*> windows_;
+    Assets assets_;
+    Media media_;
+    bool ended_ = false;
+    int exit_code_ = 0;
+};
+
+}  // namespace zepo::qt

@@ -1,0 +1,224 @@
+#include "shell/qt/painting.h"
+
+#include <QFontDatabase>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFrame>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+// Outside any namespace, as Q_INIT_RESOURCE wants. The pictures sit in a
+// static library, whose unreferenced objects the linker would drop.
+static void init_assets() { Q_INIT_RESOURCE(zepo_assets); }
+
+namespace zepo::qt {
+
+namespace {
+
+constexpr const char* kDefaultFamily = "Liberation Sans";
+
+bool windowed(Kind k) { return k == Kind::Button || k == Kind::Frame || k == Kind::Clip; }
+
+QString text_of(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+void paint_image(QPainter& p, const Scene& s, int id, Assets& assets) {
+    const ControlState& c = s.control(id);
+    if (!c.picture) return;  // an Image without a picture shows nothing
+    const QImage& img = assets.picture(*c.picture);
+    if (img.isNull()) return;
+    const QRect r = to_px(s.placement_of(id));
+    if (c.design->stretch)
+        p.drawImage(r, img);
+    else
+        p.drawImage(r.topLeft(), img);
+}
+
+void paint_label(QPainter& p, const Scene& s, int id, Assets& assets) {
+    const ControlState& c = s.control(id);
+    const QRect r = to_px(s.placement_of(id));
+    p.fillRect(r, to_qcolor(c.design->back_color.value_or(kDefaultBackColor)));
+    if (c.caption.empty()) return;
+    p.save();
+    p.setClipRect(r, Qt::IntersectClip);
+    p.setFont(assets.font(c.design->font));
+    p.setPen(to_qcolor(c.fore_color.value_or(kDefaultTextColor)));
+    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_of(c.caption));
+    p.restore();
+}
+
+void paint_line(QPainter& p, const Scene& s, int id) {
+    const ControlState& c = s.control(id);
+    const int w = std::max(1, c.design->border_width);
+    // Flat ends: a line parked just beyond the window's edge leaves no dot.
+    QPen pen(to_qcolor(c.design->border_color.value_or(kDefaultTextColor)), w, Qt::SolidLine, Qt::FlatCap,
+             Qt::MiterJoin);
+    p.setPen(pen);
+    const double k = kTwipsPerPixel;
+    QPointF offset;
+    if (c.design->container >= 0) {
+        const Rect f = s.placement_of(c.design->container);
+        offset = QPointF(f.left / k, f.top / k);
+    }
+    p.drawLine(QLineF(c.x1 / k, c.y1 / k, c.x2 / k, c.y2 / k).translated(offset));
+}
+
+void paint_shape(QPainter& p, const Scene& s, int id) {
+    const ControlState& c = s.control(id);
+    const int w = std::max(1, c.design->border_width);
+    const QRectF r = QRectF(to_px(s.placement_of(id)));
+    // The outline lies inside the control's rectangle.
+    const QRectF inner = r.adjusted(w / 2.0, w / 2.0, -w / 2.0, -w / 2.0);
+    const double radius = std::min(r.width(), r.height()) / 8.0;
+    p.setPen(QPen(to_qcolor(kDefaultTextColor), w));
+    p.setBrush(Qt::NoBrush);
+    p.drawRoundedRect(inner, radius, radius);
+}
+
+void paint_button(QPainter& p, const Scene& s, int id, const QWidget* w, Assets& assets) {
+    const ControlState& c = s.control(id);
+    QStyleOptionButton opt;
+    opt.initFrom(w);
+    opt.rect = to_px(s.placement_of(id));
+    opt.text = text_of(c.caption);
+    opt.state &= ~(QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_MouseOver |
+                   QStyle::State_Sunken | QStyle::State_Raised);
+    if (c.enabled) {
+        opt.state |= QStyle::State_Enabled;
+    } else {
+        opt.palette.setCurrentColorGroup(QPalette::Disabled);
+    }
+    opt.state |= s.pressed() == id ? QStyle::State_Sunken : QStyle::State_Raised;
+    if (s.focus() == id) opt.state |= QStyle::State_HasFocus | QStyle::State_KeyboardFocusChange;
+    const QFont& f = assets.font(c.design->font);
+    p.save();
+    p.setFont(f);
+    opt.fontMetrics = QFontMetrics(f);
+    w->style()->drawControl(QStyle::CE_PushButton, &opt, &p, w);
+    p.restore();
+}
+
+void paint_frame(QPainter& p, const Scene& s, int id, const QWidget* w) {
+    QStyleOptionFrame opt;
+    opt.initFrom(w);
+    opt.rect = to_px(s.placement_of(id));
+    opt.features = QStyleOptionFrame::Flat;
+    opt.lineWidth = 1;
+    opt.midLineWidth = 0;
+    opt.state &= ~QStyle::State_HasFocus;
+    if (!s.control(id).enabled) opt.state &= ~QStyle::State_Enabled;
+    w->style()->drawPrimitive(QStyle::PE_FrameGroupBox, &opt, &p, w);
+}
+
+void paint_clip(QPainter& p, const Scene& s, int id, const QWidget* w, Assets& assets) {
+    QStyleOptionFrame opt;
+    opt.initFrom(w);
+    opt.rect = to_px(s.placement_of(id));
+    opt.state |= QStyle::State_Sunken;
+    opt.lineWidth = 2;
+    p.fillRect(opt.rect, w->palette().window());
+    // The cached picture at its own size, cut off at the frame.
+    if (const QImage* picture = assets.clip_picture ? assets.clip_picture(s, id) : nullptr) {
+        const QRect inside = opt.rect.adjusted(opt.lineWidth, opt.lineWidth, -opt.lineWidth, -opt.lineWidth);
+        p.save();
+        p.setClipRect(inside, Qt::IntersectClip);
+        p.drawImage(inside.topLeft(), *picture);
+        p.restore();
+    }
+    w->style()->drawPrimitive(QStyle::PE_Frame, &opt, &p, w);
+}
+
+struct Painter {
+    QPainter& p;
+    const Scene& s;
+    QRect area;
+    const QWidget* w;
+    Assets& assets;
+
+    bool meets(int id) const {
+        const PixelRect b = s.pixel_bounds(id);
+        return QRect(b.x, b.y, b.width, b.height).intersects(area);
+    }
+
+    // The controls held by `parent` (-1: the scene): images, labels, lines
+    // and shapes first, the earlier in the list in front; then buttons and
+    // frames above them, a frame with its own children.
+    void layer(int parent) {
+        const auto& cs = s.controls();
+        for (int id = int(cs.size()) - 1; id >= 0; --id) {
+            const ControlState& c = cs[std::size_t(id)];
+            if (c.design->container != parent || !c.visible || windowed(c.kind()) || !meets(id)) continue;
+            switch (c.kind()) {
+                case Kind::Image: paint_image(p, s, id, assets); break;
+                case Kind::Label: paint_label(p, s, id, assets); break;
+                case Kind::Line: paint_line(p, s, id); break;
+                case Kind::Shape: paint_shape(p, s, id); break;
+                default: break;
+            }
+        }
+        for (int id = int(cs.size()) - 1; id >= 0; --id) {
+            const ControlState& c = cs[std::size_t(id)];
+            if (c.design->container != parent || !c.visible || !windowed(c.kind()) || !meets(id)) continue;
+            switch (c.kind()) {
+                case Kind::Button: paint_button(p, s, id, w, assets); break;
+                case Kind::Clip: paint_clip(p, s, id, w, assets); break;
+                case Kind::Frame:
+                    paint_frame(p, s, id, w);
+                    p.save();
+                    p.setClipRect(to_px(s.placement_of(id)), Qt::IntersectClip);
+                    layer(id);
+                    p.restore();
+                    break;
+                default: break;
+            }
+        }
+    }
+};
+
+}  // namespace
+
+Assets::Assets() { init_assets(); }
+
+const QImage& Assets::picture(const Picture& pic) {
+    auto it = pictures_.find(pic.id);
+    if (it != pictures_.end()) return it->second;
+    QImage img(QStringLiteral(":/assets/") + QString::fromUtf8(pic.id) + QStringLiteral(".bmp"));
+    if (img.isNull())
+        std::fprintf(stderr, "zepo: the picture %s is missing from the program\n", pic.id);
+    else
+        img = img.convertToFormat(QImage::Format_RGB32);
+    return pictures_.emplace(pic.id, std::move(img)).first->second;
+}
+
+QString Assets::family_for(std::string_view name) {
+    if (name.empty() || name == "MS Sans Serif") return QString::fromLatin1(kDefaultFamily);
+    if (name == "Comic Sans MS") return QStringLiteral("Comic Neue");
+    if (name == "Playbill") return QStringLiteral("Roboto Slab");
+    return QString::fromUtf8(name.data(), qsizetype(name.size()));
+}
+
+const QFont& Assets::font(const Font& f) {
+    const double points = f.points > 0 ? f.points : kDefaultPoints;
+    auto key = std::make_tuple(std::string(f.name), points, f.bold);
+    auto it = fonts_.find(key);
+    if (it != fonts_.end()) return it->second;
+    QString family = family_for(f.name);
+    if (!QFontDatabase::hasFamily(family)) family = QString::fromLatin1(kDefaultFamily);
+    QFont font(family);
+    // Pixels at 96 dpi whatever the screen says, so that text keeps its
+    // place in the fixed layouts.
+    font.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
+    font.setBold(f.bold);
+    // The playbill face is a tall, narrow slab: its stand-in is squeezed.
+    if (f.name == "Playbill") font.setStretch(55);
+    return fonts_.emplace(std::move(key), font).first->second;
+}
+
+void paint_scene(QPainter& p, const Scene& s, const QRect& area, const QWidget* style_widget, Assets& assets) {
+    p.fillRect(area, to_qcolor(s.back_color()));
+    Painter{p, s, area, style_widget, assets}.layer(-1);
+}
+
+}  // namespace zepo::qt

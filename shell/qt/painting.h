@@ -1,0 +1,53 @@
+#pragma once
+// Drawing a scene from the run time's model: the pictures, the fonts and
+// the order in which the controls lie on one another.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "shell/runtime/scene.h"
+
+class QPainter;
+class QWidget;
+
+namespace zepo::qt {
+
+inline QColor to_qcolor(Color c) { return QColor(red_of(c), green_of(c), blue_of(c)); }
+
+// Twips to whole pixels, rounding toward minus infinity as the run time's
+// repaint bounds do, so that a control never paints outside them.
+inline int to_px(Twips t) { return t >= 0 ? t / kTwipsPerPixel : -((-t + kTwipsPerPixel - 1) / kTwipsPerPixel); }
+inline QRect to_px(const Rect& r) {
+    const int x = to_px(r.left), y = to_px(r.top);
+    return QRect(x, y, to_px(r.left + r.width) - x, to_px(r.top + r.height) - y);
+}
+
+// The picture assets, each loaded once from the resources, and the fonts.
+class Assets {
+public:
+    Assets();
+    // A null image when the asset is missing (reported once).
+    const QImage& picture(const Picture& p);
+    const QFont& font(const Font& f);
+
+    // The fonts the scenes name stand for these families here.
+    static QString family_for(std::string_view name);
+    static constexpr double kDefaultPoints = 8.25;
+
+    // The cached picture of a scene's media clip; null: the clip is blank.
+    std::function<const QImage*(const Scene&, int control)> clip_picture;
+
+private:
+    std::map<std::string, QImage, std::less<>> pictures_;
+    std::map<std::tuple<std::string, double, bool>, QFont> fonts_;
+};
+
+// Paints the part `area` of the scene, back to front. `style_widget` lends
+// its style and palette to the buttons.
+void paint_scene(QPainter& p, const Scene& s, const QRect& area, const QWidget* style_widget, Assets& assets);
+
+}  // namespace zepo::qt

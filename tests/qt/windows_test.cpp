@@ -1,0 +1,91 @@
+// Each scene's window as the window system gets it: where its inside lies,
+// its border and buttons, its task-bar entry and its icon.
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QPixmap>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "scenes/catalog.h"
+#include "shell/qt/host.h"
+
+namespace zepo::qt {
+namespace {
+
+enum class Icon { Blank, Program };
+
+struct WindowCase {
+    const char* scene;
+    QRect inside;  // Left, Top, width and height in twips / 15
+    Qt::WindowType type;
+    Qt::WindowFlags has;
+    Qt::WindowFlags lacks;
+    Icon icon;
+};
+
+const WindowCase kWindows[] = {
+    // A title bar without a control box: no close, minimise or maximise button.
+    {"feudebut", {170, 108, 456, 385}, Qt::Window, Qt::WindowTitleHint | Qt::CustomizeWindowHint,
+     Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint |
+         Qt::FramelessWindowHint,
+     Icon::Blank},
+    // The default window: sizable, every button.
+    {"mission2", {139, 95, 536, 389}, Qt::Window,
+     Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint,
+     Qt::FramelessWindowHint, Icon::Blank},
+    // No border, no task-bar entry, the program's icon.
+    {"tab3", {136, 120, 534, 395}, Qt::Tool, Qt::FramelessWindowHint, {}, Icon::Program},
+};
+
+bool blank(const QIcon& icon) {
+    const QImage img = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    if (img.isNull()) return true;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) != 0) return false;
+    return true;
+}
+
+TEST(SceneWindows, PlacementBorderAndIcon) {
+    // A window without an icon of its own must not show the application's.
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    QApplication::setWindowIcon(QIcon(red));
+
+    Millis clock = 0;
+    QtHost host([&clock] { return clock; });
+    Runtime rt(scenes::catalog(), scenes::kStartScene, host);
+    host.attach(rt);
+    rt.start();
+    for (const WindowCase& c : kWindows) {
+        SCOPED_TRACE(c.scene);
+        if (!rt.find(c.scene)) rt.show_scene(c.scene);
+        const Scene* s = rt.find(c.scene);
+        ASSERT_NE(s, nullptr);
+        const QWidget& w = *host.window_of(*s);
+        EXPECT_EQ(w.geometry(), c.inside);
+        EXPECT_EQ(w.windowType(), c.type);
+        EXPECT_EQ(w.windowFlags() & c.has, c.has);
+        EXPECT_EQ(w.windowFlags() & c.lacks, Qt::WindowFlags());
+        EXPECT_EQ(w.windowTitle().toStdString(), std::string(s->design().caption));
+        // What the window system gets: a window without an icon of its own
+        // falls back to the application's there.
+        ASSERT_NE(w.windowHandle(), nullptr);
+        const QIcon icon = w.windowHandle()->icon();
+        if (c.icon == Icon::Blank) {
+            EXPECT_TRUE(blank(icon));
+        } else {
+            const auto sizes = icon.availableSizes();
+            EXPECT_TRUE(sizes.contains(QSize(32, 32)) && sizes.contains(QSize(16, 16)))
+                << "the program's icon, both of its images";
+        }
+    }
+    QApplication::setWindowIcon(QIcon());
+}
+
+}  // namespace
+}  // namespace zepo::qt
