@@ -1,0 +1,47 @@
+// tab2droit — the right side of the bar, with the jukebox.
+#include "scenes/catalog.h"
+#include "scenes/pictures.h"
+#include "shell/runtime/scene.h"
+
+namespace zepo::scenes {
+namespace {
+
+#define TAB2DROIT_CONTROLS(X) X(Command4) X(Command1) X(Command2) X(Command3) X(Image5) X(Image1)
+ZEPO_CONTROLS(C, TAB2DROIT_CONTROLS)
+
+const SceneDesign design{
+    .name = "tab2droit",
+    .caption = "Z.E.P.O.",
+    .placement = {4455, 1230, 7485, 7290},
+    .controls = {
+        button(C::Command4, {2880, 6600, 1215, 495}, "tuer", {.enabled = false, .tab = 3}),
+        button(C::Command1, {0, 6240, 1215, 495}, "gauche", {.tab = 2}),
+        button(C::Command2, {2880, 6000, 1215, 495}, "avant", {.tab = 1}),
+        button(C::Command3, {6240, 6240, 1215, 495}, "droit", {.tab = 0}),
+        image(C::Image5, {6735, 0, 750, 750}, pictures::corner_logo),
+        image(C::Image1, {0, 0, 7500, 6000}, pictures::jukebox_side),
+    },
+    .control_names = C_names,
+};
+
+void handlers(HandlerTable& table) {
+    Handlers<C> on(table);
+    on.click(C::Command1, [](Scene& s) {
+        s.Show("tab2");
+        s.Hide();
+    });
+    on.click(C::Command3, [](Scene& s) {
+        s.Show("tab2exit");
+        s.Hide();
+    });
+    on.click(C::Command2, [](Scene& s) {
+        s.Hide();
+        s.Show("tab2box");
+    });
+}
+
+}  // namespace
+
+const SceneType tab2droit{&design, &handlers};
+
+}  // namespace zepo::scenes
