@@ -9,6 +9,7 @@ packages=(
   qt6-base-dev qt6-qpa-plugins libgtest-dev
   libfluidsynth-dev timgm6mb-soundfont libgsf-1-dev
   xvfb xauth
+  desktop-file-utils appstream
   fonts-comic-neue fonts-liberation fonts-roboto-slab fonts-dejavu-core
 )
 missing=()

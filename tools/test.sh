@@ -10,5 +10,5 @@ jobs=$(nproc)
 ctest --test-dir build --output-on-failure -j "$jobs"
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEPO_SANITIZE=ON >/dev/null
-ninja -C build-sanitize zepo_runtime_tests zepo-scenario
+ninja -C build-sanitize zepo_runtime_tests zepo_scene_tests zepo-scenario
 ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L runtime
