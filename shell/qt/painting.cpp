@@ -212,7 +212,7 @@ const QFont& Assets::font(const Font& f) {
     font.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
     font.setBold(f.bold);
     // The playbill face is a tall, narrow slab: its stand-in is squeezed.
-    if (f.name == "Playbill") font.setStretch(55);
+    if (f.name == "Playbill") font.setStretch(50);
     return fonts_.emplace(std::move(key), font).first->second;
 }
 
