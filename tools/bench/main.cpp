@@ -1,10 +1,12 @@
 // zepo-bench-opening — plays the opening of the game in a real window on
-// the real clock and reports, per timer, how late its ticks came; then
-// plays it again and again on a virtual clock and reports the speed.
+// the real clock and reports, per timer, how late its ticks came; times the
+// closing screen's end of the program; then plays the opening again and
+// again on a virtual clock and reports the speed.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <map>
 #include <string>
@@ -101,6 +103,40 @@ bool real_clock_run() {
     return counts_ok && on_time;
 }
 
+// The closing screen ends the program 18000 ms after its creation: one long
+// wait, whose last stretch the host waits for separately.
+bool closing_screen_run() {
+    qt::QtHost host;
+    Runtime rt(scenes::catalog(), "feudebut", host);
+    host.attach(rt);
+    double created = 0, ended = 0;
+    Millis due = 0;
+    rt.set_tick_observer([&](const Scene& s, int timer, Millis d, Millis) {
+        if (s.name() == "tab3" && s.control_name(timer) == "Timer1") {
+            ended = double(host.elapsed_ns()) / 1e6;
+            due = d;
+        }
+    });
+    QTimer::singleShot(20000 + 2000, [] {
+        std::fprintf(stderr, "the closing screen did not end the program in time\n");
+        QCoreApplication::exit(1);
+    });
+    host.warm_up();
+    rt.start();
+    QTimer::singleShot(100, [&] {
+        created = double(host.elapsed_ns()) / 1e6;
+        rt.show_scene("tab3");
+    });
+    const int status = QApplication::exec();
+    const double after = ended - created;
+    const bool ok = status == 0 && rt.ended() && std::abs(after - 18000.0) <= 5.0;
+    std::printf("\nClosing screen, real clock: created at %.3f ms, its end due at %lld ms, ended at %.3f ms\n",
+                created, static_cast<long long>(due), ended);
+    std::printf("the program ended %.3f ms after the closing screen's creation (%+.3f ms): %s\n", after,
+                after - 18000.0, ok ? "within 5 ms" : "OUT OF BOUNDS");
+    return ok;
+}
+
 bool virtual_clock_runs() {
     QElapsedTimer timer;
     timer.start();
@@ -130,6 +166,7 @@ bool virtual_clock_runs() {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const bool real_ok = real_clock_run();
+    const bool closing_ok = closing_screen_run();
     const bool virtual_ok = virtual_clock_runs();
-    return real_ok && virtual_ok ? 0 : 1;
+    return real_ok && closing_ok && virtual_ok ? 0 : 1;
 }
