@@ -211,9 +211,14 @@ QStringList data_dirs() {
     return dirs;
 }
 
-// A damaged object is only a silent clip: libgsf's complaints about one
-// (a truncated file trips its assertions) are not the player's business.
-void quiet_gsf(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+// A damaged object is only a silent clip: libgsf's complaints while it
+// reads one (a truncated file trips its assertions) are not the player's
+// business. Some come without a log domain, so the others pass on.
+thread_local bool reading_object = false;
+
+void quiet_gsf(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
+    if (!reading_object) g_log_default_handler(domain, level, message, nullptr);
+}
 
 }  // namespace
 
@@ -222,8 +227,13 @@ std::optional<ClipContent> read_clip_object(QByteArrayView bytes) {
     std::call_once(gsf_ready, [] {
         gsf_init();
         const auto levels = GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING);
-        for (const char* domain : {"libgsf", "libgsf:msole"}) g_log_set_handler(domain, levels, quiet_gsf, nullptr);
+        for (const char* domain : {static_cast<const char*>(nullptr), "libgsf", "libgsf:msole"})
+            g_log_set_handler(domain, levels, quiet_gsf, nullptr);
     });
+    struct Reading {
+        Reading() { reading_object = true; }
+        ~Reading() { reading_object = false; }
+    } reading;
     if (bytes.isEmpty()) return std::nullopt;
 
     // Not copied: the input lives only while the bytes do.

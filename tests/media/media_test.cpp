@@ -206,7 +206,15 @@ const Malformed malformed[] = {
 
 class MalformedObject : public ::testing::TestWithParam<Malformed> {};
 
-TEST_P(MalformedObject, LeavesTheClipSilentAndBlank) { EXPECT_FALSE(read_clip_object(GetParam().bytes()).has_value()); }
+// Silent on standard error too: libgsf's complaints about a damaged file are not the player's.
+TEST_P(MalformedObject, LeavesTheClipSilentAndBlank) {
+    const QByteArray bytes = GetParam().bytes();
+    ::testing::internal::CaptureStderr();
+    const bool loaded = read_clip_object(bytes).has_value();
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(loaded);
+    EXPECT_EQ(said, "");
+}
 
 INSTANTIATE_TEST_SUITE_P(Media, MalformedObject, ::testing::ValuesIn(malformed),
                          [](const auto& info) { return std::string(info.param.name); });
