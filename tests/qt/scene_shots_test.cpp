@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -25,6 +28,15 @@ protected:
         rt.start();
     }
     void advance(Millis ms) { advance_virtual_clock(rt, clock, clock + ms); }
+    // Presses OK in every message box that the next steps open.
+    void answer_boxes() {
+        auto* t = new QTimer(&host_owner);
+        QObject::connect(t, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->button(QMessageBox::Ok)->click();
+        });
+        t->start(0);
+    }
     void click(const char* scene, const char* control) {
         Scene& s = *rt.find(scene);
         const Rect r = s.placement_of(s.find_control(control));
@@ -38,6 +50,7 @@ protected:
         return img;
     }
 
+    QObject host_owner;
     Millis clock = 0;
     QtHost host{[this] { return clock; }};
     Runtime rt{scenes::catalog(), scenes::kStartScene, host};
@@ -179,6 +192,54 @@ TEST_F(Shots, EachCutOutLiesOverItsObjectAtItsShift) {
             }
         }
         EXPECT_EQ(mismatches, 0) << c.scene << " " << c.cut->id;
+    }
+}
+
+// The scene picture of a violent scene at a given moment shows exactly the
+// frame it should, pixel for pixel, where no button covers it.
+struct Frame {
+    const char* scene;
+    const char* press;  // the button that starts it, if any
+    Millis after;       // since the press's OK
+    const Picture* shown;
+    const char* grab_as;
+};
+
+TEST_F(Shots, ViolentScenesShowTheirFrames) {
+    const Frame cases[] = {
+        {"fin", nullptr, 0, &pictures::murder_start, "fin-start"},
+        {"fin", "Command1", 50, &pictures::murder_frame1, "fin-frame1"},
+        {"fin", "Command1", 2150, &pictures::murder_frame3, "fin-frame3"},
+        {"fin", "Command1", 8400, &pictures::murder_frame8, "fin-frame8"},
+        {"boom", nullptr, 0, &pictures::boom_start, "boom-start"},
+        {"boom", "Command1", 2150, &pictures::boom_frame3, "boom-frame3"},
+        {"boom", "Command1", 6350, &pictures::boom_frame7, "boom-frame7"},
+        {"police", nullptr, 1000, &pictures::police_at_cell, "police-at-cell"},
+    };
+    answer_boxes();
+    for (const Frame& c : cases) {
+        Millis fresh_clock = 0;
+        QtHost fresh_host{[&] { return fresh_clock; }};
+        Runtime fresh{scenes::catalog(), scenes::kStartScene, fresh_host};
+        fresh_host.attach(fresh);
+        fresh.start();
+        fresh.show_scene(c.scene);
+        Scene& s = *fresh.find(c.scene);
+        if (c.press) {
+            const Rect r = s.placement_of(s.find_control(c.press));
+            fresh.mouse_down(s, r.left + 1, r.top + 1);
+            fresh.mouse_up(s, r.left + 1, r.top + 1);
+        }
+        advance_virtual_clock(fresh, fresh_clock, fresh_clock + c.after);
+        QWidget& w = *fresh_host.window_of(s);
+        const QImage img = w.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        img.save(QDir(QStringLiteral(ZEPO_GRAB_DIR)).filePath(QString::fromUtf8(c.grab_as) + QStringLiteral(".png")));
+        const QImage& want = fresh_host.assets().picture(*c.shown);
+        int mismatches = 0;
+        for (int y = 0; y < std::min(img.height(), 400); ++y)
+            for (int x = 0; x < std::min(img.width(), 500); ++x)
+                mismatches += (img.pixel(x, y) & 0xFFFFFF) != (want.pixel(x, y) & 0xFFFFFF);
+        EXPECT_EQ(mismatches, 0) << c.grab_as;
     }
 }
 
