@@ -1,17 +1,16 @@
 // The explosion and the jukebox side on the way out: the 8-bit start
 // picture and its palette, its file read back by Qt, the pictures that must
 // repeat another one but for one place, the bomb shrinking as it flies, and
-// what the last frame shows. The application object that the fonts need
-// comes from the environment of pictures_test.cpp.
+// what the last frame shows.
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
 #include <QSet>
-#include <QtEndian>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 
+#include "tests/painter/picture_checks.h"
 #include "tools/painter/canvas.h"
 #include "tools/painter/explosion.h"
 #include "tools/painter/jukebox_mug.h"
@@ -20,17 +19,17 @@
 namespace zepo::painter {
 namespace {
 
-using Paint = QImage (*)();
-
-QRect span(int left, int top, int right, int bottom) {
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-std::string show(QRect r) {
-    if (r.isNull()) return "nothing";
-    return "x " + std::to_string(r.left()) + " to " + std::to_string(r.right()) + ", y " +
-           std::to_string(r.top()) + " to " + std::to_string(r.bottom());
-}
+using checks::ByName;
+using checks::colours_of;
+using checks::differs_only_inside;
+using checks::Paint;
+using checks::Recolour;
+using checks::share_in;
+using checks::show;
+using checks::Sight;
+using checks::span;
+using checks::u16;
+using checks::u32;
 
 bool in_cube(QRgb c) { return qRed(c) % 51 == 0 && qGreen(c) % 51 == 0 && qBlue(c) % 51 == 0; }
 
@@ -58,15 +57,13 @@ TEST_P(BmpFile, HasItsDepthAndReadsBackPixelForPixel) {
     const Encoding& e = GetParam();
     const QImage painted = e.paint();
     const QByteArray bytes = encode_bmp(painted);
-    const auto u16 = [&](int at) { return qFromLittleEndian<quint16>(bytes.constData() + at); };
-    const auto u32 = [&](int at) { return qFromLittleEndian<quint32>(bytes.constData() + at); };
     ASSERT_GE(bytes.size(), 54);
-    EXPECT_EQ(u16(28), e.bits) << "bits per pixel";
+    EXPECT_EQ(u16(bytes, 28), e.bits) << "bits per pixel";
     const quint32 colours = e.bits == 8 ? 256 : 0;
-    EXPECT_EQ(u32(46), colours) << "colours used";
-    EXPECT_EQ(u32(10), 54 + 4 * colours) << "pixel offset";
+    EXPECT_EQ(u32(bytes, 46), colours) << "colours used";
+    EXPECT_EQ(u32(bytes, 10), 54 + 4 * colours) << "pixel offset";
     const int stride = (painted.width() * e.bits / 8 + 3) & ~3;
-    EXPECT_EQ(bytes.size(), qsizetype(u32(10)) + qsizetype(stride) * painted.height());
+    EXPECT_EQ(bytes.size(), qsizetype(u32(bytes, 10)) + qsizetype(stride) * painted.height());
 
     const QImage loaded = QImage::fromData(bytes, "BMP");
     ASSERT_FALSE(loaded.isNull()) << "Qt cannot read it";
@@ -78,8 +75,7 @@ TEST_P(BmpFile, HasItsDepthAndReadsBackPixelForPixel) {
               painted.convertToFormat(QImage::Format_RGB32));
 }
 
-INSTANTIATE_TEST_SUITE_P(Explosion, BmpFile, ::testing::ValuesIn(encodings),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Explosion, BmpFile, ::testing::ValuesIn(encodings), ByName());
 
 // 256 different entries, so that every colour has exactly one index; the
 // whole cube among them; and only cube colours in the picture.
@@ -95,10 +91,7 @@ TEST(StartPicture, HoldsTheColourCubeAndPaintsWithItAlone) {
             for (int b = 0; b <= 255; b += 51)
                 EXPECT_TRUE(entries.contains(qRgb(r, g, b))) << r << ", " << g << ", " << b;
 
-    QSet<QRgb> used;
-    for (int y = 0; y < start.height(); ++y)
-        for (int x = 0; x < start.width(); ++x) used.insert(start.pixel(x, y));
-    for (QRgb c : used)
+    for (QRgb c : colours_of(start))
         EXPECT_TRUE(in_cube(c)) << qRed(c) << ", " << qGreen(c) << ", " << qBlue(c);
 }
 
@@ -120,7 +113,7 @@ QRgb as_is(QRgb c) { return c; }
 struct Repeat {
     const char* name;
     Paint base;
-    QRgb (*recolour)(QRgb);
+    Recolour recolour;
     Paint variant;
     QRect allowed;  // where the variant may differ
 };
@@ -143,19 +136,10 @@ class Repeats : public ::testing::TestWithParam<Repeat> {};
 
 TEST_P(Repeats, DiffersOnlyInItsPlace) {
     const Repeat& r = GetParam();
-    const QImage base = r.base(), variant = r.variant();
-    ASSERT_EQ(base.size(), variant.size());
-    QRect changed;
-    for (int y = 0; y < base.height(); ++y)
-        for (int x = 0; x < base.width(); ++x)
-            if (r.recolour(base.pixel(x, y)) != variant.pixel(x, y)) changed |= QRect(x, y, 1, 1);
-    ASSERT_FALSE(changed.isNull()) << "nothing was added";
-    EXPECT_TRUE(r.allowed.contains(changed))
-        << "differ at " << show(changed) << ", allowed " << show(r.allowed);
+    EXPECT_TRUE(differs_only_inside(r.base(), r.variant(), r.allowed, r.recolour));
 }
 
-INSTANTIATE_TEST_SUITE_P(Explosion, Repeats, ::testing::ValuesIn(repeats),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Explosion, Repeats, ::testing::ValuesIn(repeats), ByName());
 
 // --- The flight and the blast ---------------------------------------------
 
@@ -185,16 +169,7 @@ TEST(Flight, TheBombShrinksFromFrameThreeToSix) {
     }
 }
 
-// A region of the last frame and how much of it has one colour.
-struct Sight {
-    const char* name;
-    QRect region;
-    QRgb colour;
-    double share;  // at least
-};
-
-void PrintTo(const Sight& s, std::ostream* os) { *os << s.name; }
-
+// Regions of the last frame and how much of each, at least, has one colour.
 const Sight blast[] = {
     // Inside the doorway's outline, beside the pale-yellow panel and above the star.
     {"DoorwayLeftOfThePanelIsBrown", span(139, 65, 171, 115), qRgb(128, 64, 0), 1.0},
@@ -210,15 +185,10 @@ class LastFrame : public ::testing::TestWithParam<Sight> {};
 TEST_P(LastFrame, Shows) {
     static const QImage frame = paint_boom_frame7();
     const Sight& s = GetParam();
-    int count = 0;
-    for (int y = s.region.top(); y <= s.region.bottom(); ++y)
-        for (int x = s.region.left(); x <= s.region.right(); ++x) count += frame.pixel(x, y) == s.colour;
-    const double share = double(count) / (s.region.width() * s.region.height());
-    EXPECT_GE(share, s.share) << "in " << show(s.region);
+    EXPECT_GE(share_in(frame, s.region, s.colour), s.share) << "in " << show(s.region);
 }
 
-INSTANTIATE_TEST_SUITE_P(Explosion, LastFrame, ::testing::ValuesIn(blast),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Explosion, LastFrame, ::testing::ValuesIn(blast), ByName());
 
 }  // namespace
 }  // namespace zepo::painter

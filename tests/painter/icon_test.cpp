@@ -5,12 +5,12 @@
 #include <QImage>
 #include <QImageReader>
 #include <QSet>
-#include <QtEndian>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 
+#include "tests/painter/picture_checks.h"
 #include "tools/painter/icon.h"
 #include "tools/painter/palette.h"
 
@@ -26,13 +26,8 @@ void PrintTo(const IconImage& i, std::ostream* os) { *os << i.size << " pixels";
 
 const IconImage icon_images[] = {{32, 0}, {16, 1}};
 
-quint16 u16(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
-}
-
-quint32 u32(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
-}
+using checks::u16;
+using checks::u32;
 
 QSet<QRgb> standard_colours() {
     QSet<QRgb> set;

@@ -1,7 +1,6 @@
 // The jukebox's front, the clips' cached pictures, and the clips' objects
 // read back with libgsf and taken apart field by field, independently of
-// the code that wrote them. The application object that the fonts need
-// comes from the environment of pictures_test.cpp.
+// the code that wrote them.
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
 #include <gsf/gsf-input-memory.h>
@@ -11,7 +10,6 @@
 #include <QImage>
 #include <QRect>
 #include <QSet>
-#include <QtEndian>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <map>
@@ -21,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "tests/painter/picture_checks.h"
 #include "tools/painter/clip_object.h"
 #include "tools/painter/jukebox.h"
 #include "tools/painter/palette.h"
@@ -28,7 +27,12 @@
 namespace zepo::painter {
 namespace {
 
-QRect span(int left, int top, int right, int bottom) { return QRect(QPoint(left, top), QPoint(right, bottom)); }
+using checks::ByName;
+using checks::colours_of;
+using checks::count_in;
+using checks::span;
+using checks::u16;
+using checks::u32;
 
 // --- The jukebox ------------------------------------------------------------
 
@@ -67,21 +71,13 @@ class JukeboxRegion : public ::testing::TestWithParam<Region> {};
 TEST_P(JukeboxRegion, IsOneFlatColour) {
     static const QImage image = paint_jukebox();
     const Region& r = GetParam();
-    int wrong = 0;
-    for (int y = r.pixels.top(); y <= r.pixels.bottom(); ++y)
-        for (int x = r.pixels.left(); x <= r.pixels.right(); ++x) wrong += image.pixel(x, y) != r.colour;
-    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(count_in(image, r.pixels, r.colour), r.pixels.width() * r.pixels.height());
 }
 
-INSTANTIATE_TEST_SUITE_P(Jukebox, JukeboxRegion, ::testing::ValuesIn(jukebox_regions),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Jukebox, JukeboxRegion, ::testing::ValuesIn(jukebox_regions), ByName());
 
 TEST(Jukebox, HasFiveColoursAndThePanelIsTheLabelsYellow) {
-    const QImage image = paint_jukebox();
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
-    EXPECT_EQ(colours, (QSet<QRgb>{white, black, red, blue, yellow}));
+    EXPECT_EQ(colours_of(paint_jukebox()), (QSet<QRgb>{white, black, red, blue, yellow}));
     // The labels' back colour 0x0000FFFF, read as blue-green-red bytes.
     EXPECT_EQ(palette::jukebox_panel, qRgb(0xFF, 0xFF, 0x00));
 }
@@ -116,9 +112,6 @@ const ClipObject& clip_for(const EmbeddedObject* object) {
         if (clip.object == object) return clip;
     throw std::runtime_error("no clip object");
 }
-
-quint16 u16(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint16>(b.constData() + at); }
-quint32 u32(const QByteArray& b, qsizetype at) { return qFromLittleEndian<quint32>(b.constData() + at); }
 
 struct Unref {
     void operator()(void* p) const { g_object_unref(p); }
@@ -260,8 +253,7 @@ TEST_P(ClipObjectFile, IsTheSameOnEveryWrite) {
     EXPECT_EQ(encode_clip_object(clip), encode_clip_object(clip));
 }
 
-INSTANTIATE_TEST_SUITE_P(Jukebox, ClipObjectFile, ::testing::ValuesIn(expected_objects),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Jukebox, ClipObjectFile, ::testing::ValuesIn(expected_objects), ByName());
 
 // --- The cached pictures ----------------------------------------------------
 
@@ -296,8 +288,7 @@ TEST_P(CachedPicture, ShowsThePageAboveANameStrip) {
     EXPECT_LE(std::abs(ink_above.center().x() - image.width() / 2), 2);
 }
 
-INSTANTIATE_TEST_SUITE_P(Jukebox, CachedPicture, ::testing::ValuesIn(expected_objects),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Jukebox, CachedPicture, ::testing::ValuesIn(expected_objects), ByName());
 
 }  // namespace
 }  // namespace zepo::painter

@@ -2,17 +2,16 @@
 // pictures of one family differ only where the face changes, the stated
 // colours sit inside their objects' boxes, and the drink labels lie on
 // the notice's bare face.
-#include <QGuiApplication>
 #include <QImage>
 #include <QRect>
 #include <gtest/gtest.h>
 #include <algorithm>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "scenes/pictures.h"
+#include "tests/painter/picture_checks.h"
 #include "tools/painter/bar.h"
 #include "tools/painter/murder.h"
 #include "tools/painter/police.h"
@@ -22,50 +21,14 @@
 namespace zepo::painter {
 namespace {
 
-// The lettering loads fonts, which needs an application object.
-class GuiApplication : public ::testing::Environment {
-public:
-    void SetUp() override { app_ = std::make_unique<QGuiApplication>(argc_, argv_); }
-    void TearDown() override { app_.reset(); }
-
-private:
-    int argc_ = 1;
-    char name_[19] = "zepo_painter_tests";
-    char* argv_[2] = {name_, nullptr};
-    std::unique_ptr<QGuiApplication> app_;
-};
-
-[[maybe_unused]] const auto* const gui = ::testing::AddGlobalTestEnvironment(new GuiApplication);
-
-using Paint = QImage (*)();
-
-// The smallest rectangle holding every pixel where the two differ.
-QRect differing(const QImage& a, const QImage& b) {
-    QRect box;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x)
-            if (a.pixel(x, y) != b.pixel(x, y)) box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-// Where colour c appears, as the smallest rectangle holding it.
-QRect where(const QImage& image, QRgb c) {
-    QRect box;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == c) box |= QRect(x, y, 1, 1);
-    return box;
-}
-
-QRect span(int left, int top, int right, int bottom) {
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-std::string show(QRect r) {
-    if (r.isNull()) return "nothing";
-    return "x " + std::to_string(r.left()) + " to " + std::to_string(r.right()) + ", y " +
-           std::to_string(r.top()) + " to " + std::to_string(r.bottom());
-}
+using checks::ByName;
+using checks::differs_only_inside;
+using checks::only_inside;
+using checks::Paint;
+using checks::Placed;
+using checks::show;
+using checks::span;
+using checks::where;
 
 TEST(Pictures, EveryCataloguePictureIsPaintedAtItsSize) {
     for (const Picture* picture : pictures::all) {
@@ -103,24 +66,10 @@ class FamilyVariant : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(FamilyVariant, DiffersOnlyInsideItsBox) {
     const Variant& v = GetParam();
-    const QRect changed = differing(v.base(), v.variant());
-    ASSERT_FALSE(changed.isNull()) << "the two pictures are the same";
-    EXPECT_TRUE(v.allowed.contains(changed))
-        << "differ at " << show(changed) << ", allowed " << show(v.allowed);
+    EXPECT_TRUE(differs_only_inside(v.base(), v.variant(), v.allowed));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bartender, FamilyVariant, ::testing::ValuesIn(variants),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// A colour stated for an object, and the box that object keeps to.
-struct Placed {
-    const char* name;
-    Paint paint;
-    QRgb colour;
-    QRect box;
-};
-
-void PrintTo(const Placed& p, std::ostream* os) { *os << p.name; }
+INSTANTIATE_TEST_SUITE_P(Bartender, FamilyVariant, ::testing::ValuesIn(variants), ByName());
 
 constexpr QRgb skin = qRgb(240, 200, 127);
 constexpr QRgb jacket = qRgb(192, 192, 192);
@@ -145,13 +94,10 @@ class StatedColour : public ::testing::TestWithParam<Placed> {};
 
 TEST_P(StatedColour, AppearsOnlyInsideItsObject) {
     const Placed& p = GetParam();
-    const QRect found = where(p.paint(), p.colour);
-    ASSERT_FALSE(found.isNull()) << "the colour is not used";
-    EXPECT_TRUE(p.box.contains(found)) << "found at " << show(found) << ", object at " << show(p.box);
+    EXPECT_TRUE(only_inside(p.paint(), p.colour, p.box));
 }
 
-INSTANTIATE_TEST_SUITE_P(Bartender, StatedColour, ::testing::ValuesIn(placed),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bartender, StatedColour, ::testing::ValuesIn(placed), ByName());
 
 // The drink labels are controls laid over the scene picture; around their
 // text the notice must show its bare face, whichever picture is up.
@@ -249,8 +195,7 @@ TEST_P(WashroomColour, ShowsInItsObjectsOnly) {
         EXPECT_TRUE(used[i]) << "not in the object at " << show(k.boxes[i]);
 }
 
-INSTANTIATE_TEST_SUITE_P(Washrooms, WashroomColour, ::testing::ValuesIn(kept),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Washrooms, WashroomColour, ::testing::ValuesIn(kept), ByName());
 
 // An object filled with its colours out to its outline, so that it really
 // spans its stated box.
@@ -291,8 +236,7 @@ TEST_P(WashroomObject, ReachesEverySideOfItsBox) {
         << "reaches " << show(found) << " of " << show(f.box);
 }
 
-INSTANTIATE_TEST_SUITE_P(Washrooms, WashroomObject, ::testing::ValuesIn(filled),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Washrooms, WashroomObject, ::testing::ValuesIn(filled), ByName());
 
 // A cut-out, the scene picture it is copied from, the rectangle it copies
 // and colours its object must show.
@@ -347,8 +291,7 @@ TEST_P(WashroomCutOut, ShowsItsObject) {
         EXPECT_FALSE(where(cut, colour).isNull()) << "no " << std::hex << colour;
 }
 
-INSTANTIATE_TEST_SUITE_P(Washrooms, WashroomCutOut, ::testing::ValuesIn(cut_outs),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Washrooms, WashroomCutOut, ::testing::ValuesIn(cut_outs), ByName());
 
 // The bowl's cut-out is its white inside down to the black edge and the
 // pale-yellow rim below it, in every column.
@@ -397,8 +340,7 @@ const Placed murder_placed[] = {
     {"EscapeSprayWhereHisHeadStood", paint_escape_bar, red, spray_on_wall},
 };
 
-INSTANTIATE_TEST_SUITE_P(Murder, StatedColour, ::testing::ValuesIn(murder_placed),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Murder, StatedColour, ::testing::ValuesIn(murder_placed), ByName());
 
 // A colour that must show somewhere inside a box, or, with no box, nowhere.
 struct Shown {
@@ -433,8 +375,7 @@ TEST_P(MurderColour, ShowsInsideItsBoxOrNowhere) {
     EXPECT_FALSE(where(image.copy(s.box), s.colour).isNull()) << "not inside " << show(s.box);
 }
 
-INSTANTIATE_TEST_SUITE_P(Murder, MurderColour, ::testing::ValuesIn(murder_shown),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Murder, MurderColour, ::testing::ValuesIn(murder_shown), ByName());
 
 // Everything drawn within a part of the stage fills exactly this box.
 struct Extent {
@@ -464,8 +405,7 @@ TEST_P(MurderExtent, FillsItsBoxExactly) {
     EXPECT_EQ(drawn, e.drawn) << "drawn at " << show(drawn) << ", stated " << show(e.drawn);
 }
 
-INSTANTIATE_TEST_SUITE_P(Murder, MurderExtent, ::testing::ValuesIn(extents),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Murder, MurderExtent, ::testing::ValuesIn(extents), ByName());
 
 // The copy is the start picture with the frames' skin shade, and nothing else.
 TEST(Murder, StartCopyDiffersOnlyInTheSkinShade) {
@@ -505,8 +445,7 @@ const Variant police_variants[] = {
     {"LeftArmPointsTheWayOut", paint_police_waiting, paint_police_pointing, span(290, 0, 499, 310)},
 };
 
-INSTANTIATE_TEST_SUITE_P(Police, FamilyVariant, ::testing::ValuesIn(police_variants),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Police, FamilyVariant, ::testing::ValuesIn(police_variants), ByName());
 
 // Flat colours only: the lettering too is black or nothing.
 TEST(Police, StationIsFlatColoured) {

@@ -1,30 +1,24 @@
 // The views around the bar room and the street: flat colours, the door
 // views sharing everything outside the door, and the objects whose colour
-// is their own staying inside their boxes. The application object that the
-// fonts need comes from the environment of pictures_test.cpp.
+// is their own staying inside their boxes.
 #include <QImage>
 #include <QRect>
-#include <QSet>
 #include <gtest/gtest.h>
 #include <ostream>
-#include <string>
 
+#include "tests/painter/picture_checks.h"
 #include "tools/painter/rooms.h"
 
 namespace zepo::painter {
 namespace {
 
-using Paint = QImage (*)();
-
-QRect span(int left, int top, int right, int bottom) {
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-std::string show(QRect r) {
-    if (r.isNull()) return "nothing";
-    return "x " + std::to_string(r.left()) + " to " + std::to_string(r.right()) + ", y " +
-           std::to_string(r.top()) + " to " + std::to_string(r.bottom());
-}
+using checks::ByName;
+using checks::colours_of;
+using checks::differs_only_inside;
+using checks::only_inside;
+using checks::Paint;
+using checks::Placed;
+using checks::span;
 
 struct View {
     const char* name;
@@ -43,41 +37,22 @@ class RoomView : public ::testing::TestWithParam<View> {};
 
 // Flat colours: a handful, never the ramp that smoothing leaves.
 TEST_P(RoomView, HasSixToTwentyTwoColours) {
-    const QImage image = GetParam().paint();
-    QSet<QRgb> colours;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) colours.insert(image.pixel(x, y));
+    const auto colours = colours_of(GetParam().paint());
     EXPECT_GE(colours.size(), 6);
     EXPECT_LE(colours.size(), 22);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, RoomView, ::testing::ValuesIn(views),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rooms, RoomView, ::testing::ValuesIn(views), ByName());
 
 // Opening the door changes the door, its knobs and the plate above it, and
 // nothing else: the skirting either side and the table stay pixel for pixel.
 TEST(DoorViews, DifferOnlyAtTheDoorAndItsPlate) {
     const QImage closed = paint_door_closed(), open = paint_door_open();
     const QRect door_and_plate = span(113, 23, 299, 318);
-    QRect changed;
-    for (int y = 0; y < closed.height(); ++y)
-        for (int x = 0; x < closed.width(); ++x)
-            if (closed.pixel(x, y) != open.pixel(x, y)) changed |= QRect(x, y, 1, 1);
-    ASSERT_FALSE(changed.isNull()) << "the door does not open";
-    EXPECT_TRUE(door_and_plate.contains(changed))
-        << "differ at " << show(changed) << ", door and plate at " << show(door_and_plate);
+    EXPECT_TRUE(differs_only_inside(closed, open, door_and_plate));
 }
 
-// A colour that only one object of a view has, and that object's box.
-struct Placed {
-    const char* name;
-    Paint paint;
-    QRgb colour;
-    QRect box;
-};
-
-void PrintTo(const Placed& p, std::ostream* os) { *os << p.name; }
-
+// Colours that only one object of a view has, and that object's box.
 constexpr QRgb yellow = qRgb(255, 255, 0);
 constexpr QRgb blue = qRgb(0, 0, 255);
 constexpr QRgb red = qRgb(255, 0, 0);
@@ -101,17 +76,10 @@ class OwnColour : public ::testing::TestWithParam<Placed> {};
 
 TEST_P(OwnColour, StaysInsideItsObject) {
     const Placed& p = GetParam();
-    const QImage image = p.paint();
-    QRect found;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            if (image.pixel(x, y) == p.colour) found |= QRect(x, y, 1, 1);
-    ASSERT_FALSE(found.isNull()) << "the colour is not used";
-    EXPECT_TRUE(p.box.contains(found)) << "found at " << show(found) << ", object at " << show(p.box);
+    EXPECT_TRUE(only_inside(p.paint(), p.colour, p.box));
 }
 
-INSTANTIATE_TEST_SUITE_P(Rooms, OwnColour, ::testing::ValuesIn(placed),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rooms, OwnColour, ::testing::ValuesIn(placed), ByName());
 
 }  // namespace
 }  // namespace zepo::painter

@@ -1,28 +1,23 @@
 // The street at the end of the escape walk: the bar's front, blood on the
-// doorway and the policeman beside it, each in its own box. The application
-// object that the fonts need comes from the environment of pictures_test.cpp.
+// doorway and the policeman beside it, each in its own box.
 #include <QImage>
 #include <QRect>
 #include <QSet>
 #include <gtest/gtest.h>
-#include <ostream>
-#include <string>
 
+#include "tests/painter/picture_checks.h"
 #include "tools/painter/rooms.h"
 #include "tools/painter/street.h"
 
 namespace zepo::painter {
 namespace {
 
-QRect span(int left, int top, int right, int bottom) {
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-std::string show(QRect r) {
-    if (r.isNull()) return "nothing";
-    return "x " + std::to_string(r.left()) + " to " + std::to_string(r.right()) + ", y " +
-           std::to_string(r.top()) + " to " + std::to_string(r.bottom());
-}
+using checks::ByName;
+using checks::colours_of;
+using checks::share_in;
+using checks::show;
+using checks::Sight;
+using checks::span;
 
 const QRect blood_box = span(241, 85, 282, 110);
 const QRect policeman_box = span(330, 76, 462, 341);
@@ -58,9 +53,8 @@ TEST(EscapeStreet, IsTheBarFrontButForTheBloodAndThePoliceman) {
 // Flat colours: the front's and the policeman's, never a blend.
 TEST(EscapeStreet, PaintsWithTheFrontsAndThePolicemansColoursOnly) {
     const QImage front = paint_bar_front();
-    QSet<QRgb> allowed{red, white, black, blue, yellow, pale_yellow, cyan};
-    for (int y = 0; y < front.height(); ++y)
-        for (int x = 0; x < front.width(); ++x) allowed.insert(front.pixel(x, y));
+    QSet<QRgb> allowed = colours_of(front);
+    allowed.unite(QSet<QRgb>{red, white, black, blue, yellow, pale_yellow, cyan});
     QRect strange;
     for (int y = 0; y < street().height(); ++y)
         for (int x = 0; x < street().width(); ++x)
@@ -78,16 +72,7 @@ TEST(EscapeStreet, BloodIsRedOnWhite) {
     EXPECT_TRUE(other.isNull()) << "neither red nor white at " << show(other);
 }
 
-// A region and the share of it, at least, that has one colour.
-struct Sight {
-    const char* name;
-    QRect region;
-    QRgb colour;
-    double share;
-};
-
-void PrintTo(const Sight& s, std::ostream* os) { *os << s.name; }
-
+// Regions of the street and the share of each, at least, that has one colour.
 const Sight sights[] = {
     {"BloodIsRed", blood_box, red, 0.2},
     {"DoorwayStillWhiteUnderIt", blood_box, white, 0.4},
@@ -109,16 +94,10 @@ class EscapeStreetShows : public ::testing::TestWithParam<Sight> {};
 
 TEST_P(EscapeStreetShows, ItsColourInItsPlace) {
     const Sight& s = GetParam();
-    int count = 0;
-    for (int y = s.region.top(); y <= s.region.bottom(); ++y)
-        for (int x = s.region.left(); x <= s.region.right(); ++x)
-            count += street().pixel(x, y) == s.colour;
-    const double share = double(count) / (s.region.width() * s.region.height());
-    EXPECT_GE(share, s.share) << "in " << show(s.region);
+    EXPECT_GE(share_in(street(), s.region, s.colour), s.share) << "in " << show(s.region);
 }
 
-INSTANTIATE_TEST_SUITE_P(Street, EscapeStreetShows, ::testing::ValuesIn(sights),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Street, EscapeStreetShows, ::testing::ValuesIn(sights), ByName());
 
 }  // namespace
 }  // namespace zepo::painter

@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QPainter>
 #include <QRawFont>
 #include <QSize>
 #include <optional>
@@ -14,6 +15,15 @@ namespace zepo::painter {
 
 // A picture-sized image, every pixel `fill`.
 QImage make_canvas(const Picture& picture, QRgb fill);
+
+// A canvas as above, handed to `draw` as a QPainter.
+template <class Draw>
+QImage paint_canvas(const Picture& picture, QRgb fill, Draw draw) {
+    QImage image = make_canvas(picture, fill);
+    QPainter painter(&image);
+    draw(painter);
+    return image;
+}
 
 // The font in `file` at `pixel_size`, unhinted so that outlines scale
 // exactly. Throws std::runtime_error when the file is missing or unreadable:

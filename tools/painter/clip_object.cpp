@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "bytes.h"
 #include "canvas.h"
 #include "jukebox.h"
 #include "shell/qt/windows1252.h"
@@ -57,11 +58,13 @@ constexpr int bmp_file_header = 14;
 class Bytes {
 public:
     Bytes& u16(quint32 v) {
-        data_.append(char(v & 0xff));
-        data_.append(char((v >> 8) & 0xff));
+        append_u16(data_, quint16(v));
         return *this;
     }
-    Bytes& u32(quint32 v) { return u16(v & 0xffff).u16(v >> 16); }
+    Bytes& u32(quint32 v) {
+        append_u32(data_, v);
+        return *this;
+    }
     Bytes& raw(const QByteArray& b) {
         data_.append(b);
         return *this;

@@ -1,9 +1,9 @@
 #include "icon.h"
 
-#include <QtEndian>
 #include <cmath>
 #include <stdexcept>
 
+#include "bytes.h"
 #include "palette.h"
 
 namespace zepo::painter {
@@ -119,17 +119,7 @@ int nearest_standard(QRgb colour) {
 
 bool opaque(QRgb pixel) { return qAlpha(pixel) >= 128; }
 
-void put_u8(QByteArray& out, int value) { out.append(char(value)); }
-
-void put_u16(QByteArray& out, quint16 value) {
-    const quint16 le = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char*>(&le), 2);
-}
-
-void put_u32(QByteArray& out, quint32 value) {
-    const quint32 le = qToLittleEndian(value);
-    out.append(reinterpret_cast<const char*>(&le), 4);
-}
+void append_u8(QByteArray& out, int value) { out.append(char(value)); }
 
 constexpr int row_bytes(int bits) { return (bits + 31) / 32 * 4; }
 
@@ -140,22 +130,22 @@ QByteArray icon_image(const QImage& source) {
     const int colour_stride = row_bytes(w * 4), mask_stride = row_bytes(w);
 
     QByteArray out;
-    put_u32(out, 40);
-    put_u32(out, quint32(w));
-    put_u32(out, quint32(2 * h));  // colour rows and mask rows together
-    put_u16(out, 1);
-    put_u16(out, 4);
-    put_u32(out, 0);  // uncompressed
-    put_u32(out, quint32((colour_stride + mask_stride) * h));
-    put_u32(out, 0);
-    put_u32(out, 0);
-    put_u32(out, 0);  // all 16 colours used
-    put_u32(out, 0);
+    append_u32(out, 40);
+    append_u32(out, quint32(w));
+    append_u32(out, quint32(2 * h));  // colour rows and mask rows together
+    append_u16(out, 1);
+    append_u16(out, 4);
+    append_u32(out, 0);  // uncompressed
+    append_u32(out, quint32((colour_stride + mask_stride) * h));
+    append_u32(out, 0);
+    append_u32(out, 0);
+    append_u32(out, 0);  // all 16 colours used
+    append_u32(out, 0);
     for (QRgb colour : icon_palette) {
-        put_u8(out, qBlue(colour));
-        put_u8(out, qGreen(colour));
-        put_u8(out, qRed(colour));
-        put_u8(out, 0);
+        append_u8(out, qBlue(colour));
+        append_u8(out, qGreen(colour));
+        append_u8(out, qRed(colour));
+        append_u8(out, 0);
     }
     for (int y = h - 1; y >= 0; --y) {
         QByteArray row(colour_stride, '\0');
@@ -206,19 +196,19 @@ QByteArray encode_ico(const std::vector<QImage>& images) {
     for (const QImage& image : images) bodies.push_back(icon_image(image));
 
     QByteArray out;
-    put_u16(out, 0);
-    put_u16(out, 1);  // icon, not cursor
-    put_u16(out, quint16(images.size()));
+    append_u16(out, 0);
+    append_u16(out, 1);  // icon, not cursor
+    append_u16(out, quint16(images.size()));
     quint32 offset = quint32(dir_size + entry_size * int(images.size()));
     for (std::size_t i = 0; i < images.size(); ++i) {
-        put_u8(out, images[i].width() % 256);  // 0 stands for 256
-        put_u8(out, images[i].height() % 256);
-        put_u8(out, 16);
-        put_u8(out, 0);
-        put_u16(out, 1);
-        put_u16(out, 4);
-        put_u32(out, quint32(bodies[i].size()));
-        put_u32(out, offset);
+        append_u8(out, images[i].width() % 256);  // 0 stands for 256
+        append_u8(out, images[i].height() % 256);
+        append_u8(out, 16);
+        append_u8(out, 0);
+        append_u16(out, 1);
+        append_u16(out, 4);
+        append_u32(out, quint32(bodies[i].size()));
+        append_u32(out, offset);
         offset += quint32(bodies[i].size());
     }
     for (const QByteArray& body : bodies) out.append(body);

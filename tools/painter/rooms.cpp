@@ -67,14 +67,6 @@ int speckle(int x, int y) {
     return int((h ^ (h >> 16)) % 100u);
 }
 
-template <class Draw>
-QImage paint_picture(const Picture& picture, Draw draw) {
-    QImage image = make_canvas(picture, room_white);
-    QPainter painter(&image);
-    draw(painter);
-    return image;
-}
-
 // --- The left side of the bar -------------------------------------------
 
 constexpr QRect door = span(129, 47, 299, 315);
@@ -321,25 +313,25 @@ void draw_bar_front(QPainter& painter, const BarFrontColours& colours) {
 }
 
 QImage paint_door_closed() {
-    return paint_picture(pictures::door_closed, [](QPainter& p) {
+    return paint_canvas(pictures::door_closed, room_white, [](QPainter& p) {
         draw_door_wall(p);
         draw_closed_door(p);
     });
 }
 
 QImage paint_door_open() {
-    return paint_picture(pictures::door_open, [](QPainter& p) {
+    return paint_canvas(pictures::door_open, room_white, [](QPainter& p) {
         draw_door_wall(p);
         draw_open_door(p);
     });
 }
 
-QImage paint_exit_view() { return paint_picture(pictures::exit_view, draw_exit_view); }
+QImage paint_exit_view() { return paint_canvas(pictures::exit_view, room_white, draw_exit_view); }
 
-QImage paint_jukebox_side() { return paint_picture(pictures::jukebox_side, draw_jukebox_side); }
+QImage paint_jukebox_side() { return paint_canvas(pictures::jukebox_side, room_white, draw_jukebox_side); }
 
 QImage paint_bar_front() {
-    return paint_picture(pictures::bar_front, [](QPainter& p) { draw_bar_front(p); });
+    return paint_canvas(pictures::bar_front, room_white, [](QPainter& p) { draw_bar_front(p); });
 }
 
 }  // namespace zepo::painter

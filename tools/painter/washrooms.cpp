@@ -34,14 +34,6 @@ Shape line(QPointF from, QPointF to, int width = 1) {
     return Shape::stroke(path, width);
 }
 
-template <class Draw>
-QImage paint_picture(const Picture& picture, Draw draw) {
-    QImage image = make_canvas(picture, wash_white);
-    QPainter painter(&image);
-    draw(painter);
-    return image;
-}
-
 // --- The washbasin cabinet, in both views -------------------------------
 
 // A box seen from the front, its top and right side receding up and to
@@ -289,12 +281,12 @@ void draw_urinals(QPainter& painter) {
 
 }  // namespace
 
-QImage paint_washroom() { return paint_picture(pictures::washroom, draw_washroom); }
+QImage paint_washroom() { return paint_canvas(pictures::washroom, wash_white, draw_washroom); }
 
 QImage paint_washroom_plant() { return paint_washroom().copy(span(344, 250, 478, 373)); }
 
 QImage paint_basin_cabinet() {
-    return paint_picture(pictures::basin_cabinet, [](QPainter& p) {
+    return paint_canvas(pictures::basin_cabinet, wash_white, [](QPainter& p) {
         draw_close_room(p);
         draw_cabinet(p, close_cabinet);
     });
@@ -308,7 +300,7 @@ QImage paint_basin_cabinet_door() {
     return door;
 }
 
-QImage paint_urinals() { return paint_picture(pictures::urinals, draw_urinals); }
+QImage paint_urinals() { return paint_canvas(pictures::urinals, wash_white, draw_urinals); }
 
 QImage paint_urinals_machine() { return paint_urinals().copy(span(0, 44, 122, 258)); }
 
