@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 packages=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev qt6-qpa-plugins libgtest-dev
   libfluidsynth-dev timgm6mb-soundfont libgsf-1-dev
   xvfb xauth

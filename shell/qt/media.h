@@ -5,34 +5,24 @@
 // audio driver runs on a thread of its own. Nothing here reports a failure
 // to the player: a clip whose object, file, sound font or audio device is
 // missing stays silent, and a clip without a readable picture stays blank.
+// The synthesiser comes up on a thread of its own at the first play, which
+// returns at once: the music starts when it is up.
 //
 // Choices left to the host: activating a clip that plays starts it over;
 // one clip sounds at a time, so activating another clip stops the one that
 // plays (once the new one has its music); closing a clip that is silent
 // does nothing.
-#include <QByteArray>
-#include <QByteArrayView>
 #include <QImage>
 #include <QString>
 #include <QStringList>
 #include <map>
 #include <memory>
-#include <optional>
 #include <utility>
 
+#include "shell/qt/clip_object.h"
 #include "shell/runtime/scene.h"
 
 namespace zepo::qt {
-
-// What the host reads from a clip's object.
-struct ClipContent {
-    QString path;     // as stored, in the host's media folder C:\WINDOWS\MEDIA\ .
-    QString options;  // the device type first: "sequencer,..."
-    QImage picture;   // the cached picture
-};
-
-// Empty when the bytes are not a whole, well-formed media-player object.
-std::optional<ClipContent> read_clip_object(QByteArrayView bytes);
 
 // Where the files of the stored media folder are looked for, in order:
 // $ZEPO_MEDIA_DIR alone if it is set; else $XDG_DATA_HOME/zepo/media
@@ -43,9 +33,6 @@ QStringList media_folders();
 // The file that a stored path names (its name after the last backslash),
 // in the first media folder that has it; empty when none has.
 QString find_media_file(const QString& stored_path);
-
-// The standard MIDI file inside an RMID file; a bare MIDI file passes as it is.
-std::optional<QByteArray> midi_of_rmid(QByteArrayView bytes);
 
 // How the music reaches the speakers. Empty fields keep FluidSynth's defaults.
 struct SoundSettings {
@@ -76,6 +63,8 @@ public:
 
     // The clip's cached picture; null when its object gave none.
     const QImage* picture(const Scene& scene, int control) const;
+    // These three wait for a synthesiser that is coming up to be up or to
+    // have failed: a clip whose music waits for it is not yet known to play.
     bool playing(const Scene& scene, int control) const;
     bool anything_playing() const;
     // Whether the synthesiser and its audio driver came up (after a first play).
@@ -87,12 +76,11 @@ private:
 
     void play(Clip& clip);
     void stop(Clip& clip);
-    Sound* sound();
+    Sound& sound();
 
     SoundSettings settings_;
     std::map<Key, Clip> clips_;
     std::unique_ptr<Sound> sound_;
-    bool sound_tried_ = false;
 };
 
 }  // namespace zepo::qt

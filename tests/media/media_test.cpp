@@ -15,11 +15,14 @@
 #include <QTemporaryDir>
 #include <QWidget>
 #include <QtEndian>
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <functional>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -30,11 +33,16 @@
 #include "shell/qt/media.h"
 #include "shell/qt/painting.h"
 #include "shell/runtime/scene.h"
+#include "tests/support/made_midi.h"
 
 namespace zepo::qt {
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::le32;
+using test_support::riff;
+using test_support::tiny_midi;
+using test_support::tiny_rmi;
 
 const QString kMorlaskPath = QStringLiteral("C:\\WINDOWS\\MEDIA\\5ème Symphonie de Morlask.rmi");
 const QString kMorlaskFile = QStringLiteral("5ème Symphonie de Morlask.rmi");
@@ -47,48 +55,6 @@ QByteArray resource(const char* id) {
 }
 
 void put_u32(QByteArray& b, qsizetype at, quint32 v) { qToLittleEndian(v, b.data() + at); }
-QByteArray le32(quint32 v) {
-    QByteArray b(4, '\0');
-    put_u32(b, 0, v);
-    return b;
-}
-QByteArray be32(quint32 v) {
-    QByteArray b(4, '\0');
-    qToBigEndian(v, b.data());
-    return b;
-}
-
-// --- MIDI made here -------------------------------------------------------------
-
-// A format-0 file: a piano plays a rising scale, a quarter note each, for
-// four seconds at the default tempo.
-QByteArray tiny_midi() {
-    QByteArray track("\x00\xC0\x00", 3);  // piano
-    for (int note : {60, 62, 64, 65, 67, 69, 71, 72}) {
-        track.append('\0').append(char(0x90)).append(char(note)).append(char(100));
-        track.append(char(0x60)).append(char(0x80)).append(char(note)).append(char(64));  // 96 ticks later
-    }
-    track.append(QByteArray("\x00\xFF\x2F\x00", 4));
-    QByteArray smf("MThd");
-    smf.append(be32(6)).append(QByteArray("\x00\x00\x00\x01\x00\x60", 6));
-    smf.append("MTrk").append(be32(quint32(track.size()))).append(track);
-    return smf;
-}
-
-struct Chunk {
-    QByteArray id, body;
-};
-
-QByteArray riff(const QByteArray& form, const std::vector<Chunk>& chunks) {
-    QByteArray inside = form;
-    for (const Chunk& c : chunks) {
-        inside.append(c.id).append(le32(quint32(c.body.size()))).append(c.body);
-        if (c.body.size() % 2) inside.append('\0');
-    }
-    return QByteArray("RIFF").append(le32(quint32(inside.size()))).append(inside);
-}
-
-QByteArray tiny_rmi() { return riff("RMID", {{"data", tiny_midi()}}); }
 
 // --- compound files rebuilt with one change ----------------------------------------
 
@@ -153,6 +119,12 @@ QByteArray with_stream(const char* name, StreamEdit edit) {
 // the metafile's header, its two window records and the DIB record.
 constexpr qsizetype kPresSize = 36, kWmf = 40, kDibRecord = kWmf + 18 + 10 + 10, kDib = kDibRecord + 6 + 22;
 
+// Where the root's directory entry lies: the directory's first sector,
+// counted after the header's.
+qsizetype root_entry(const QByteArray& compound) {
+    return (qFromLittleEndian<quint32>(compound.constData() + 48) + 1) * 512;
+}
+
 struct Malformed {
     const char* name;
     std::function<QByteArray()> bytes;
@@ -165,6 +137,33 @@ const Malformed malformed[] = {
     {"NotACompoundFile", [] { return QByteArray(4096, 'z'); }},
     {"HeaderOnly", [] { return resource(pictures::clip_morlask.id).left(512); }},
     {"TruncatedHalfway", [] { const QByteArray b = resource(pictures::clip_morlask.id); return b.left(b.size() / 2); }},
+    // Header counts that have overflowed libgsf's arithmetic.
+    {"FatSectorsBeyondTheFile", [] {
+         QByteArray b = resource(pictures::clip_morlask.id);
+         put_u32(b, 44, 0x40000000);
+         return b;
+     }},
+    {"MiniFatSectorsBeyondTheFile", [] {
+         QByteArray b = resource(pictures::clip_morlask.id);
+         put_u32(b, 64, 0x00800000);
+         return b;
+     }},
+    {"SectorsOfTwoGigabytes", [] {
+         QByteArray b = resource(pictures::clip_morlask.id);
+         b[30] = 31;
+         return b;
+     }},
+    // libgsf takes the first entry for the root whatever it is, and loses entries.
+    {"RootEntryNotAStorage", [] {
+         QByteArray b = resource(pictures::clip_morlask.id);
+         b[root_entry(b) + 66] = 2;  // a stream
+         return b;
+     }},
+    {"RootEntryWithASibling", [] {
+         QByteArray b = resource(pictures::clip_morlask.id);
+         put_u32(b, root_entry(b) + 68, 2);
+         return b;
+     }},
     {"OtherRootClass", [] {
          Compound c = read_compound(resource(pictures::clip_morlask.id));
          c.class_id[0] = 0x0F;
@@ -436,33 +435,67 @@ const SceneType juke{&juke_design, &juke_handlers};
 const SceneType rest{&rest_design, &rest_handlers};
 const SceneType* const catalog[] = {&juke, &rest};
 
-// A WAV file's peak sample, over its data chunk; -1 when it is no WAV file.
-int peak(const QString& wav) {
-    QFile f(wav);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
+// A 16-bit PCM WAV file: its format and its samples, channels interleaved.
+struct Wav {
+    int channels = 0, rate = 0;
+    std::vector<qint16> samples;
+};
+
+// Nothing when it is no WAV file or has no data chunk.
+std::optional<Wav> read_wav(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return std::nullopt;
     const QByteArray b = f.readAll();
-    if (!b.startsWith("RIFF") || b.mid(8, 4) != "WAVE") return -1;
+    if (!b.startsWith("RIFF") || b.mid(8, 4) != "WAVE") return std::nullopt;
+    Wav wav;
     for (qsizetype at = 12; at + 8 <= b.size();) {
         const auto size = qsizetype(qFromLittleEndian<quint32>(b.constData() + at + 4));
-        if (b.mid(at, 4) == "data") {
-            int most = 0;
+        const QByteArray id = b.mid(at, 4);
+        if (id == "fmt " && at + 16 <= b.size()) {
+            wav.channels = qFromLittleEndian<quint16>(b.constData() + at + 10);
+            wav.rate = int(qFromLittleEndian<quint32>(b.constData() + at + 12));
+        }
+        if (id == "data") {
             for (qsizetype i = at + 8; i + 1 < std::min(b.size(), at + 8 + size); i += 2)
-                most = std::max(most, std::abs(int(qFromLittleEndian<qint16>(b.constData() + i))));
-            return most;
+                wav.samples.push_back(qFromLittleEndian<qint16>(b.constData() + i));
+            return wav;
         }
         at += 8 + size + (size & 1);
     }
-    return -1;
+    return std::nullopt;
+}
+
+// Louder than FluidSynth's dither: -54 dB.
+constexpr int kAudible = 64;
+
+// When the first audible sample at or after `from_ms` plays, from the file's start.
+std::optional<double> first_audible_ms(const Wav& wav, double from_ms = 0) {
+    const auto frame = [&](std::size_t i) { return double(i / std::size_t(wav.channels)); };
+    for (auto i = std::size_t(from_ms * wav.rate / 1000) * std::size_t(wav.channels); i < wav.samples.size(); ++i)
+        if (std::abs(int(wav.samples[i])) > kAudible) return 1000 * frame(i) / wav.rate;
+    return std::nullopt;
+}
+
+// A WAV file's peak sample; -1 when it is no WAV file.
+int peak(const QString& path) {
+    const auto wav = read_wav(path);
+    if (!wav) return -1;
+    int most = 0;
+    for (qint16 v : wav->samples) most = std::max(most, std::abs(int(v)));
+    return most;
 }
 
 class Jukebox : public ::testing::Test {
 protected:
+    using Clock = std::chrono::steady_clock;
+    using Ms = std::chrono::duration<double, std::milli>;
+
     // The host reads its sound settings and media folder from the environment.
     void start(const QString& audio_file) {
         env.set("ZEPO_MEDIA_DIR", tmp.filePath("media"));
         env.set("ZEPO_AUDIO_DRIVER", "file");
         env.set("ZEPO_AUDIO_FILE", audio_file);
-        host = std::make_unique<QtHost>([this] { return Millis(0); });
+        host = std::make_unique<QtHost>([] { return Millis(0); });
         rt = std::make_unique<Runtime>(catalog, "juke", *host);
         host->attach(*rt);
         rt->start();
@@ -481,6 +514,22 @@ protected:
         rt->mouse_up(scene(), r.left + r.width / 2, r.top + r.height / 2);
     }
     bool playing(C clip) { return host->media().playing(scene(), int(clip)); }
+    // The file driver creates its file as it starts, then writes in real
+    // time: its first sample plays between the last look that missed the
+    // file and the first that found it (in ms after `since`, when it was not).
+    struct Between {
+        double earliest, latest;
+    };
+    Between output_start(const QString& path, Clock::time_point since) {
+        auto missed = since;
+        for (;;) {
+            const auto looking = Clock::now();
+            if (QFileInfo::exists(path) || looking - since > 5s)
+                return {Ms(missed - since).count(), Ms(Clock::now() - since).count()};
+            missed = looking;
+            std::this_thread::sleep_for(1ms);
+        }
+    }
     void put_music() {
         put_file(tmp.filePath("media/") + kMorlaskFile, tiny_rmi());
         put_file(tmp.filePath("media/") + kZandrelFile, tiny_rmi());
@@ -534,6 +583,82 @@ TEST_F(Jukebox, TheEndOfTheProgramStopsEverything) {
     ASSERT_TRUE(rt->ended());
     EXPECT_FALSE(host->media().anything_playing());
 }
+
+// Even the first press, which brings the synthesiser up, must not hold the
+// game up for a frame (16 ms; the bound leaves room for a loaded machine),
+// and its first note must follow soon.
+TEST_F(Jukebox, FirstPressReturnsWithinAFrameAndSoundsSoon) {
+    put_music();
+    const QString out = tmp.filePath("out.wav");
+    start(out);
+    const auto pressed = Clock::now();
+    click(C::Play1);
+    const double press_ms = Ms(Clock::now() - pressed).count();
+    const double output_ms = output_start(out, pressed).latest;
+    std::this_thread::sleep_for(500ms);
+    TearDown();
+
+    const auto wav = read_wav(out);
+    ASSERT_TRUE(wav && wav->channels > 0 && wav->rate > 0) << "no WAV file";
+    const auto first = first_audible_ms(*wav);
+    ASSERT_TRUE(first) << "the file driver heard nothing";
+    const double note_ms = output_ms + *first;
+    std::printf("first press returned in %.2f ms; output started %.1f ms after it, the first note %.1f ms after it\n",
+                press_ms, output_ms, note_ms);
+    EXPECT_LT(press_ms, 100);
+    EXPECT_LT(note_ms, 300);
+}
+
+// What silences the music silences it at once: nothing audible after.
+enum class Ending { StopButton, ClosingTheWindow, EndOfTheProgram };
+
+struct Silencing {
+    const char* name;
+    Ending ending;
+};
+
+void PrintTo(const Silencing& s, std::ostream* os) { *os << s.name; }
+
+const Silencing silencings[] = {
+    {"StopButton", Ending::StopButton},
+    {"ClosingTheWindow", Ending::ClosingTheWindow},
+    {"EndOfTheProgram", Ending::EndOfTheProgram},
+};
+
+class Silenced : public Jukebox, public ::testing::WithParamInterface<Silencing> {};
+
+TEST_P(Silenced, NothingSoundsAfter) {
+    // Past the end, the file driver may have rendered one period ahead.
+    constexpr double kMarginMs = 20;
+    put_music();
+    const QString out = tmp.filePath("out.wav");
+    start(out);
+    const auto pressed = Clock::now();
+    click(C::Play1);
+    // From the earliest the output can have started: the end falls no
+    // earlier in the file than it truly does.
+    const auto output_started =
+        pressed + std::chrono::duration_cast<Clock::duration>(Ms(output_start(out, pressed).earliest));
+    std::this_thread::sleep_for(300ms);
+    const double ended_ms = Ms(Clock::now() - output_started).count();
+    switch (GetParam().ending) {
+    case Ending::StopButton: click(C::Stop); break;
+    case Ending::ClosingTheWindow: ASSERT_TRUE(rt->close_request(scene())); break;
+    case Ending::EndOfTheProgram: click(C::Quit); break;
+    }
+    std::this_thread::sleep_for(300ms);
+    TearDown();
+
+    const auto wav = read_wav(out);
+    ASSERT_TRUE(wav && wav->channels > 0 && wav->rate > 0) << "no WAV file";
+    const auto first = first_audible_ms(*wav);
+    ASSERT_TRUE(first && *first < ended_ms) << "nothing sounded before the end";
+    const auto after = first_audible_ms(*wav, ended_ms + kMarginMs);
+    EXPECT_FALSE(after) << "heard " << *after - ended_ms << " ms after the end";
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, Silenced, ::testing::ValuesIn(silencings),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 struct Silence {
     const char* name;

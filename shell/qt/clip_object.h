@@ -1,0 +1,26 @@
+#pragma once
+// What the media clips read from untrusted bytes: a clip's embedded object
+// (a compound file) and the RMID file that it names. Plain parsing, with
+// no application object, sound or window, so that fuzzers can call it.
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QImage>
+#include <QString>
+#include <optional>
+
+namespace zepo::qt {
+
+// What the host reads from a clip's object.
+struct ClipContent {
+    QString path;     // as stored, in the host's media folder C:\WINDOWS\MEDIA\ .
+    QString options;  // the device type first: "sequencer,..."
+    QImage picture;   // the cached picture
+};
+
+// Empty when the bytes are not a whole, well-formed media-player object.
+std::optional<ClipContent> read_clip_object(QByteArrayView bytes);
+
+// The standard MIDI file inside an RMID file; a bare MIDI file passes as it is.
+std::optional<QByteArray> midi_of_rmid(QByteArrayView bytes);
+
+}  // namespace zepo::qt

@@ -1,0 +1,17 @@
+// The clip object reader on any bytes: the compound file, the checks of its
+// streams, the native data, the metafile and its DIB.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "shell/qt/clip_object.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const auto content = zepo::qt::read_clip_object(QByteArrayView(data, qsizetype(size)));
+    // What loads is whole: a file to play and a picture within the reader's bounds.
+    constexpr int kMaxSide = 4096;
+    if (content && (content->path.isEmpty() || content->picture.isNull() || content->picture.width() > kMaxSide ||
+                    content->picture.height() > kMaxSide))
+        std::abort();
+    return 0;
+}
