@@ -63,8 +63,9 @@ void Runtime::start() {
 void Runtime::clock() {
     if (ended_) return;
     if (depth_ > 0) {
-        // Inside a message box: the tick waits for the box to close.
-        hold_due_ticks();
+        // Inside a message box the tick waits for the box to close; in any
+        // other nesting the outermost handler delivers it when it ends.
+        if (box_open()) hold_due_ticks();
         host_.wake_at(next_due());
         return;
     }
