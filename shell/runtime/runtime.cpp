@@ -89,10 +89,11 @@ void Runtime::mouse_down(Scene& s, Twips x, Twips y) {
 void Runtime::mouse_up(Scene& s, Twips x, Twips y) {
     if (depth_ > 0 || !s.visible_) return;
     enter([&] {
-        const int h = hit(s, x, y);
+        // Released outside the window (the press keeps the mouse): over nothing.
+        const int h = inside(s, x, y) ? hit(s, x, y) : kNowhere;
         const bool same = down_scene_ == &s && down_control_ == h;
         down_scene_ = nullptr;
-        down_control_ = -2;
+        down_control_ = kNowhere;
         if (s.pressed_ >= 0) {
             const int p = s.pressed_;
             s.pressed_ = -1;
@@ -104,6 +105,9 @@ void Runtime::mouse_up(Scene& s, Twips x, Twips y) {
 
 void Runtime::mouse_move(Scene& s, Twips x, Twips y) {
     if (depth_ > 0 || !s.visible_) return;
+    // A drag out of the window: the mouse is over no part of the scene, not
+    // over its surface, and no control nor the scene hears of it.
+    if (!inside(s, x, y)) return;
     enter([&] {
         const int h = hit(s, x, y);
         if (h >= 0) {
@@ -240,6 +244,11 @@ void Runtime::dispatch(Scene& s, int control, Event e, bool check_state) {
     if (!h) return;
     Counter depth(depth_);
     (*h)(s, c.design->index);
+}
+
+bool Runtime::inside(const Scene& s, Twips x, Twips y) {
+    const Rect& p = s.design().placement;
+    return Rect{0, 0, p.width, p.height}.contains(x, y);
 }
 
 int Runtime::hit(const Scene& s, Twips x, Twips y) const {
@@ -386,7 +395,7 @@ void Runtime::hide(Scene& s) {
 void Runtime::destroy(Scene& s) {
     if (down_scene_ == &s) {
         down_scene_ = nullptr;
-        down_control_ = -2;
+        down_control_ = kNowhere;
     }
     if (active_ == &s) active_ = nullptr;
     host_.window_destroyed(s);

@@ -86,6 +86,8 @@ public:
 
     // Hit testing: the control that takes the mouse at x, y (-1: the scene's surface).
     int hit(const Scene&, Twips x, Twips y) const;
+    // Within the window's inside area, where the scene can be under the mouse.
+    static bool inside(const Scene&, Twips x, Twips y);
 
     static constexpr std::string_view kApplicationTitle = "Z.E.P.O";
 
@@ -132,8 +134,9 @@ private:
     std::uint64_t schedule_order_ = 0;
     std::optional<std::pair<std::string, std::string>> box_;
     TickObserver tick_observer_;
+    static constexpr int kNowhere = -2;  // not even over the scene's surface
     Scene* down_scene_ = nullptr;
-    int down_control_ = -2;
+    int down_control_ = kNowhere;
 };
 
 // Thrown to unwind every handler at once; only the run time catches them.

@@ -224,6 +224,28 @@ TEST_F(RuntimeTest, MouseEventsGoToTheControlUnderTheMouseOnly) {
     EXPECT_EQ(take(), (Log{"lab.MouseMove", "lab.MouseMove", "lab.Frame1.MouseMove"}));
 }
 
+TEST_F(RuntimeTest, OutsideTheWindowTheMouseIsOverNothing) {
+    // The bare surface and a button that reaches past the right edge.
+    on_button1([](Scene& s) {
+        s[L::Image2].setVisible(false);
+        s[L::Button2].setLeft(5000);
+    });
+    click(L::Button1);
+    take();
+    // The window's inside is 6000 x 4500 twips; a drag reports points beyond.
+    const std::pair<Twips, Twips> outside[] = {{-15, 4000}, {6000, 4000}, {5000, -1}, {5000, 4500}, {6200, 100}};
+    for (const auto& [x, y] : outside) rt.mouse_move(*lab, x, y);
+    EXPECT_EQ(take(), Log{});
+    rt.mouse_move(*lab, 5985, 4485);  // the last pixel inside
+    EXPECT_EQ(take(), Log{"lab.MouseMove"});
+
+    // Pressed on the button, released past the edge where it still lies.
+    rt.mouse_down(*lab, 5500, 100);
+    rt.mouse_up(*lab, 6200, 100);
+    EXPECT_EQ(lab->pressed(), -1);
+    EXPECT_EQ(take(), Log{});
+}
+
 TEST_F(RuntimeTest, AClickIsAPressAndAReleaseOnTheSameControl) {
     rt.mouse_down(*lab, 100, 100);
     EXPECT_EQ(lab->pressed(), int(L::Button1));
