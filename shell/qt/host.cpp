@@ -1,7 +1,11 @@
 #include "shell/qt/host.h"
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -19,6 +23,26 @@ constexpr qint64 kNsPerMs = 1'000'000;
 SceneWindow* window(const Scene& s) { return static_cast<SceneWindow*>(s.host_data); }
 
 QString text_of(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
+
+// Beside a title the window manager puts the window's icon and up to three
+// buttons, each about a title bar high, and a margin at each end.
+constexpr int kTitleBarButtons = 4;
+constexpr int kTitleBarButtonWidth = 26;
+constexpr int kTitleBarMargins = 2 * 12;
+
+}  // namespace
+
+int message_box_title_width(const QString& title) {
+    // The window manager draws titles in its own face, mostly bold and
+    // rarely smaller than 10 points: Qt's title-bar face, made at least that.
+    QFont f = QApplication::font("QMdiSubWindowTitleBar");
+    f.setBold(true);
+    if (f.pointSizeF() > 0 && f.pointSizeF() < 10) f.setPointSizeF(10);
+    if (f.pixelSize() > 0 && f.pixelSize() < 13) f.setPixelSize(13);
+    return QFontMetrics(f).horizontalAdvance(title) + kTitleBarButtons * kTitleBarButtonWidth + kTitleBarMargins;
+}
+
+namespace {
 
 }  // namespace
 
@@ -157,6 +181,19 @@ void QtHost::message_box(std::string_view text, std::string_view title) {
     QMessageBox box(QMessageBox::NoIcon, text_of(title), text_of(text), QMessageBox::Ok, parent);
     box.setTextFormat(Qt::PlainText);
     box.setWindowModality(Qt::ApplicationModal);
+    // A plain OK box: no icon, not even the one some styles put on OK, and
+    // the button centred under the text.
+    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
+    if (auto* buttons = box.findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
+    // Qt sizes a box for its title in the box's own face with a small margin,
+    // which the window manager's title bar cuts short: a strut across the
+    // box's whole grid keeps it as wide as its title bar needs.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+        const QMargins m = grid->contentsMargins();
+        const int inside = message_box_title_width(box.windowTitle()) - m.left() - m.right();
+        grid->addItem(new QSpacerItem(inside, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
+                      std::max(1, grid->columnCount()));
+    }
     box.exec();
 }
 

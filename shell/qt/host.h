@@ -3,6 +3,7 @@
 // model; the mouse, the keys and the window system's requests go back to
 // the run time. The game's behaviour stays in the run time and the scenes.
 #include <QElapsedTimer>
+#include <QString>
 #include <QTimer>
 #include <functional>
 #include <optional>
@@ -17,6 +18,10 @@ class QWidget;
 namespace zepo::qt {
 
 class SceneWindow;
+
+// The width, in pixels, of a message box whose whole title shows in the
+// window manager's title bar beside its buttons.
+int message_box_title_width(const QString& title);
 
 class QtHost final : public Host {
 public:

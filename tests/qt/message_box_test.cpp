@@ -1,0 +1,111 @@
+// Every message box the game opens, as the host lays it out: its whole
+// title fits the window manager's title bar, and it is a plain OK box, with
+// no icon anywhere and the button centred under the text.
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMessageBox>
+#include <QProxyStyle>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/qt/host.h"
+
+namespace zepo::qt {
+namespace {
+
+struct BoxCase {
+    const char* text;
+    const char* title;
+};
+
+// What the scenes' handlers pass to ShowMessageBox; a box without a title
+// of its own is titled with the application's.
+const BoxCase kBoxes[] = {
+    {"un bonne bière", "Hhumm!!!"},
+    {"ouff c'est 'hot' ca", "Aarrr"},
+    {"la porte est barré", "Z.E.P.O"},
+    {"une drôle d'odeur flotte dans l'air", "Z.E.P.O."},
+    {"quand on manque de papier", "ouach"},
+    {"vous trouver une veille brosse a dent", "Z.E.P.O."},
+    {"une bonne piss", "haaa"},
+    {"une p'tit vite asoir", "Hoho"},
+    {"merci d'avoir essayer Z.E.P.O.", "Z.E.P.O"},
+    {"merci de me visité", "Qel's Fenmarsh"},
+    {"Prend ca trou de cul", "Ouuuu"},
+    {"brule sale chien", "hahaha"},
+    {"prend ca épais", "Z.E.P.O."},
+    {"tu vien de te faire arrèter", "pauvre con"},
+    {"envoye en de dans", "Z.E.P.O"},
+};
+
+// Some desktops' styles put a standard icon on every dialog button.
+class IconsOnButtons : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* opt, const QWidget* w, QStyleHintReturn* ret) const override {
+        if (hint == SH_DialogButtonBox_ButtonsHaveIcons) return 1;
+        return QProxyStyle::styleHint(hint, opt, w, ret);
+    }
+};
+
+struct Seen {
+    std::string title, text;
+    int width = 0;
+    bool box_icon = true, button_icon = true;
+    int button_offset = 1000;  // button's centre from the box's centre
+    bool button_below_text = false;
+};
+
+Seen open_box(QtHost& host, const BoxCase& c) {
+    Seen seen;
+    QTimer::singleShot(0, [&seen] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "no modal box open";
+        QAbstractButton* ok = box->button(QMessageBox::Ok);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(ok, nullptr);
+        ASSERT_NE(label, nullptr);
+        seen.title = box->windowTitle().toStdString();
+        seen.text = box->text().toStdString();
+        seen.width = box->width();
+        seen.box_icon = box->icon() != QMessageBox::NoIcon || !box->iconPixmap().isNull();
+        seen.button_icon = !ok->icon().isNull();
+        const QRect b(ok->mapTo(box, QPoint(0, 0)), ok->size());
+        seen.button_offset = std::abs(b.center().x() - box->rect().center().x());
+        seen.button_below_text = label->mapTo(box, QPoint(0, label->height())).y() <= b.top();
+        ok->click();
+    });
+    host.message_box(c.text, c.title);
+    return seen;
+}
+
+TEST(MessageBoxes, WholeTitleAndAPlainOkBox) {
+    const QString was = QApplication::style()->name();
+    QApplication::setStyle(new IconsOnButtons);  // the application owns it
+    QtHost host([] { return Millis(0); });
+    // The title bar's face, bold, as window managers draw titles.
+    QFont title_face = QApplication::font("QMdiSubWindowTitleBar");
+    title_face.setBold(true);
+    const QFontMetrics title_metrics(title_face);
+    for (const BoxCase& c : kBoxes) {
+        SCOPED_TRACE(c.title);
+        const Seen seen = open_box(host, c);
+        EXPECT_EQ(seen.title, c.title);
+        EXPECT_EQ(seen.text, c.text);
+        // At least the title and three buttons of 16 pixels, the smallest
+        // any window manager draws.
+        EXPECT_GE(seen.width, title_metrics.horizontalAdvance(QString::fromUtf8(c.title)) + 3 * 16);
+        EXPECT_GE(seen.width, message_box_title_width(QString::fromUtf8(c.title)));
+        EXPECT_FALSE(seen.box_icon);
+        EXPECT_FALSE(seen.button_icon);
+        EXPECT_LE(seen.button_offset, 1);
+        EXPECT_TRUE(seen.button_below_text);
+    }
+    QApplication::setStyle(was);
+}
+
+}  // namespace
+}  // namespace zepo::qt
