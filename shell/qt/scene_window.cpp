@@ -1,12 +1,14 @@
 #include "shell/qt/scene_window.h"
 
 #include <QCloseEvent>
+#include <QCursor>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
+#include <iterator>
 #include <optional>
 
 #include "shell/qt/host.h"
@@ -36,10 +38,15 @@ QIcon icon_for(const Picture* icon) {
     return blank;
 }
 
-Qt::CursorShape cursor_for(int pointer) {
+QCursor cursor_for(int pointer) {
     switch (pointer) {
         case kPointerNoDrop: return Qt::ForbiddenCursor;
-        case kPointerArrowQuestion: return Qt::WhatsThisCursor;
+        // Cursor themes often lack the help arrow (a bare question mark
+        // stands in): the game brings its own.
+        case kPointerArrowQuestion: {
+            static const QCursor help(QPixmap::fromImage(arrow_question_image()), 0, 0);
+            return help;
+        }
         default: return Qt::ArrowCursor;
     }
 }
@@ -59,6 +66,40 @@ std::optional<Key> key_of(const QKeyEvent& k) {
 Twips twips(double px) { return Twips(std::floor(px)) * kTwipsPerPixel; }
 
 }  // namespace
+
+QImage arrow_question_image() {
+    // The arrow, its tip on the hot spot, and beside it a question mark:
+    // black drawn on white, outlined so that it shows on any background.
+    static const char* const arrow[] = {
+        "B",           "BB",          "BWB",         "BWWB",         "BWWWB",
+        "BWWWWB",      "BWWWWWB",     "BWWWWWWB",    "BWWWWWWWB",    "BWWWWWWWWB",
+        "BWWWWWWWWWB", "BWWWWWWBBBBB", "BWWWBWWB",   "BWWBBWWB",     "BWB  BWWB",
+        "BB   BWWB",   "B     BWWB",  "      BWWB",  "       BB",
+    };
+    static const char* const question[] = {
+        " BBBB ", "BB  BB", "BB  BB", "    BB", "   BB ", "  BB  ", "  BB  ", "      ", "  BB  ", "  BB  ",
+    };
+    constexpr int kSize = 32, kQuestionX = 14, kQuestionY = 1;
+    QImage img(kSize, kSize, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    const QRgb black = qRgb(0, 0, 0), white = qRgb(255, 255, 255);
+    for (int y = 0; y < int(std::size(arrow)); ++y)
+        for (int x = 0; arrow[y][x]; ++x)
+            if (arrow[y][x] != ' ') img.setPixel(x, y, arrow[y][x] == 'B' ? black : white);
+    for (int y = 0; y < int(std::size(question)); ++y)
+        for (int x = 0; question[y][x]; ++x) {
+            if (question[y][x] != 'B') continue;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int px = kQuestionX + x + dx, py = kQuestionY + y + dy;
+                    if (qAlpha(img.pixel(px, py)) == 0) img.setPixel(px, py, white);
+                }
+        }
+    for (int y = 0; y < int(std::size(question)); ++y)
+        for (int x = 0; question[y][x]; ++x)
+            if (question[y][x] == 'B') img.setPixel(kQuestionX + x, kQuestionY + y, black);
+    return img;
+}
 
 SceneWindow::SceneWindow(QtHost& host, Scene& scene)
     : QWidget(nullptr, flags_for(scene.design().window)), host_(host), scene_(&scene) {

@@ -1,5 +1,6 @@
 #pragma once
 // One scene's top-level window: paints the scene and forwards its input.
+#include <QImage>
 #include <QRegion>
 #include <QWidget>
 
@@ -8,6 +9,10 @@
 namespace zepo::qt {
 
 class QtHost;
+
+// Pointer 14, the arrow with a question mark, the same on every desktop;
+// its hot spot is the arrow's tip at 0, 0.
+QImage arrow_question_image();
 
 class SceneWindow final : public QWidget {
 public:

@@ -12,6 +12,7 @@
 
 #include "scenes/catalog.h"
 #include "shell/qt/host.h"
+#include "shell/qt/scene_window.h"
 
 namespace zepo::qt {
 namespace {
@@ -85,6 +86,41 @@ TEST(SceneWindows, PlacementBorderAndIcon) {
         }
     }
     QApplication::setWindowIcon(QIcon());
+}
+
+// The pointer shapes a scene sets, as its window shows them.
+TEST(SceneWindows, PointerShapes) {
+    Millis clock = 0;
+    QtHost host([&clock] { return clock; });
+    Runtime rt(scenes::catalog(), scenes::kStartScene, host);
+    host.attach(rt);
+    rt.start();
+    Scene& s = *rt.find(scenes::kStartScene);
+    const QWidget& w = *host.window_of(s);
+    const QImage own = arrow_question_image();
+    const struct {
+        int pointer;
+        Qt::CursorShape shape;
+    } cases[] = {{kPointerDefault, Qt::ArrowCursor}, {kPointerArrow, Qt::ArrowCursor},
+                 {kPointerNoDrop, Qt::ForbiddenCursor}, {kPointerArrowQuestion, Qt::BitmapCursor},
+                 {kPointerDefault, Qt::ArrowCursor}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        s.SetPointer(c.pointer);
+        EXPECT_EQ(w.cursor().shape(), c.shape);
+    }
+    // The arrow with a question mark is the game's own picture, hot at the tip.
+    s.SetPointer(kPointerArrowQuestion);
+    EXPECT_EQ(w.cursor().pixmap().toImage().convertToFormat(QImage::Format_ARGB32), own);
+    EXPECT_EQ(w.cursor().hotSpot(), QPoint(0, 0));
+    // An arrow: black at its tip, white inside, and a question mark right of it.
+    EXPECT_EQ(own.pixel(0, 0), qRgb(0, 0, 0));
+    EXPECT_EQ(own.pixel(2, 5), qRgb(255, 255, 255));
+    int question_black = 0;
+    for (int y = 0; y < own.height(); ++y)
+        for (int x = 13; x < own.width(); ++x) question_black += own.pixel(x, y) == qRgb(0, 0, 0);
+    EXPECT_GT(question_black, 10);
+    own.save(QStringLiteral(ZEPO_GRAB_DIR "/pointer-14.png"));
 }
 
 }  // namespace
