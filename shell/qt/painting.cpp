@@ -209,10 +209,21 @@ const QFont& Assets::font(const Font& f) {
     QFont font(family);
     // Pixels at 96 dpi whatever the screen says, so that text keeps its
     // place in the fixed layouts.
-    font.setPixelSize(int(std::lround(points * 96.0 / 72.0)));
+    double pixels = points * 96.0 / 72.0;
+    if (family == QLatin1String(kDefaultFamily)) {
+        // The default face stands for 8-point MS Sans Serif, whose letters
+        // are narrower: squeezed to its widths, the texts that the design
+        // fitted to their labels in that face fit them here too.
+        font.setStretch(kDefaultStretch);
+    } else if (f.name == "Playbill") {
+        // A tall, narrow slab. Its stand-in rides higher in its line and
+        // reaches lower, so it is drawn smaller to keep to the line's
+        // height, and squeezed less to keep to its length.
+        pixels *= 0.85;
+        font.setStretch(60);
+    }
+    font.setPixelSize(int(std::lround(pixels)));
     font.setBold(f.bold);
-    // The playbill face is a tall, narrow slab: its stand-in is squeezed.
-    if (f.name == "Playbill") font.setStretch(50);
     return fonts_.emplace(std::move(key), font).first->second;
 }
 

@@ -37,6 +37,7 @@ public:
     // The fonts the scenes name stand for these families here.
     static QString family_for(std::string_view name);
     static constexpr double kDefaultPoints = 8.25;
+    static constexpr int kDefaultStretch = 95;  // percent
 
     // The cached picture of a scene's media clip; null: the clip is blank.
     std::function<const QImage*(const Scene&, int control)> clip_picture;
