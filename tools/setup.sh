@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
-  qt6-base-dev qt6-qpa-plugins libgtest-dev
+  qt6-base-dev qt6-qpa-plugins libxcb1-dev libgtest-dev
   libfluidsynth-dev timgm6mb-soundfont libgsf-1-dev
   xvfb xauth
   desktop-file-utils appstream

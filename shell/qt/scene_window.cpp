@@ -8,10 +8,17 @@
 #include <QPainter>
 #include <QPixmap>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <iterator>
 #include <optional>
 
 #include "shell/qt/host.h"
+
+#if ZEPO_HAS_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
 
 namespace zepo::qt {
 
@@ -101,6 +108,31 @@ QImage arrow_question_image() {
     return img;
 }
 
+MotifHints motif_hints_for(const WindowOptions& w) {
+    MotifHints h;
+    h.flags = MotifHints::kFunctions | MotifHints::kDecorations;
+    if (w.border_style == 0) {
+        h.functions = MotifHints::kMove;
+        return h;  // no decoration at all
+    }
+    const bool sizable = w.border_style == 2;
+    h.functions = MotifHints::kMove | (sizable ? unsigned(MotifHints::kResize) : 0u);
+    h.decorations = MotifHints::kBorder | MotifHints::kTitle | (sizable ? unsigned(MotifHints::kResizeHandle) : 0u);
+    if (w.control_box) {
+        h.functions |= MotifHints::kClose;
+        h.decorations |= MotifHints::kMenu;
+        if (w.min_button) {
+            h.functions |= MotifHints::kMinimize;
+            h.decorations |= MotifHints::kMinimizeButton;
+        }
+        if (w.max_button) {
+            h.functions |= MotifHints::kMaximize;
+            h.decorations |= MotifHints::kMaximizeButton;
+        }
+    }
+    return h;
+}
+
 SceneWindow::SceneWindow(QtHost& host, Scene& scene)
     : QWidget(nullptr, flags_for(scene.design().window)), host_(host), scene_(&scene) {
     const SceneDesign& d = scene.design();
@@ -114,6 +146,28 @@ SceneWindow::SceneWindow(QtHost& host, Scene& scene)
     setGeometry(d.placement.left / kTwipsPerPixel, d.placement.top / kTwipsPerPixel,
                 d.placement.width / kTwipsPerPixel, d.placement.height / kTwipsPerPixel);
     update_pointer();
+}
+
+void SceneWindow::write_motif_hints() {
+#if ZEPO_HAS_XCB
+    // Only on the X server itself (off screen there may be a bare interface).
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !scene_ || !windowHandle()) return;
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t* c = x11 ? x11->connection() : nullptr;
+    if (!c) return;
+    static const xcb_atom_t atom = [c] {
+        const char name[] = "_MOTIF_WM_HINTS";
+        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    }();
+    if (atom == XCB_ATOM_NONE) return;
+    const MotifHints h = motif_hints_for(scene_->design().window);
+    const std::uint32_t data[5] = {h.flags, h.functions, h.decorations, 0, 0};
+    xcb_change_property(c, XCB_PROP_MODE_REPLACE, xcb_window_t(winId()), atom, atom, 32, 5, data);
+    xcb_flush(c);
+#endif
 }
 
 bool SceneWindow::live() const { return scene_ && !host_.ended() && host_.runtime(); }
@@ -142,6 +196,11 @@ bool SceneWindow::event(QEvent* e) {
                 if (live()) host_.runtime()->key(*scene_, *k);
                 return true;
             }
+            break;
+        case QEvent::Show:
+            // The native window exists and is not mapped yet: the window
+            // manager reads the hints when it maps it.
+            write_motif_hints();
             break;
         case QEvent::WindowActivate:
             if (live()) host_.runtime()->activated(*scene_);

@@ -14,6 +14,22 @@ class QtHost;
 // its hot spot is the arrow's tip at 0, 0.
 QImage arrow_question_image();
 
+// The Motif window-manager hints of a scene's window: which decorations and
+// which functions the window manager gives it. Qt writes only the functions
+// for a title bar without buttons, which most window managers take as
+// leave to draw every button anyway.
+struct MotifHints {
+    enum : unsigned {
+        kFunctions = 1,
+        kDecorations = 2,
+    };
+    enum Function : unsigned { kResize = 2, kMove = 4, kMinimize = 8, kMaximize = 16, kClose = 32 };
+    enum Decoration : unsigned { kBorder = 2, kResizeHandle = 4, kTitle = 8, kMenu = 16, kMinimizeButton = 32,
+                                 kMaximizeButton = 64 };
+    unsigned flags = 0, functions = 0, decorations = 0;
+};
+MotifHints motif_hints_for(const WindowOptions& w);
+
 class SceneWindow final : public QWidget {
 public:
     SceneWindow(QtHost& host, Scene& scene);
@@ -38,6 +54,7 @@ protected:
 
 private:
     bool live() const;
+    void write_motif_hints();
 
     QtHost& host_;
     Scene* scene_;

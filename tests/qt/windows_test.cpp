@@ -88,6 +88,35 @@ TEST(SceneWindows, PlacementBorderAndIcon) {
     QApplication::setWindowIcon(QIcon());
 }
 
+// What the window manager is asked to draw and to allow. A title bar with
+// no button must say so in its decorations, not only in its functions.
+TEST(SceneWindows, MotifHintsAskForTheDesignsFrame) {
+    using H = MotifHints;
+    const struct {
+        const char* scene;
+        unsigned decorations, lacks_decorations, functions, lacks_functions;
+    } cases[] = {
+        {"feudebut", H::kTitle | H::kBorder, H::kMenu | H::kMinimizeButton | H::kMaximizeButton, H::kMove,
+         H::kClose | H::kMinimize | H::kMaximize},
+        {"mission2", H::kTitle | H::kBorder | H::kMenu | H::kMinimizeButton | H::kMaximizeButton, 0,
+         H::kMove | H::kResize | H::kClose | H::kMinimize | H::kMaximize, 0},
+        {"tab3", 0, ~0u, 0, H::kClose | H::kMinimize | H::kMaximize | H::kResize},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scene);
+        const SceneType* t = nullptr;
+        for (const SceneType* s : scenes::catalog())
+            if (s->design->name == c.scene) t = s;
+        ASSERT_NE(t, nullptr);
+        const MotifHints h = motif_hints_for(t->design->window);
+        EXPECT_EQ(h.flags, H::kFunctions | H::kDecorations);
+        EXPECT_EQ(h.decorations & c.decorations, c.decorations);
+        EXPECT_EQ(h.decorations & c.lacks_decorations, 0u);
+        EXPECT_EQ(h.functions & c.functions, c.functions);
+        EXPECT_EQ(h.functions & c.lacks_functions, 0u);
+    }
+}
+
 // The pointer shapes a scene sets, as its window shows them.
 TEST(SceneWindows, PointerShapes) {
     Millis clock = 0;
