@@ -6,6 +6,7 @@
 #include <QRect>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <set>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "tests/painter/picture_checks.h"
 #include "tools/painter/bar.h"
 #include "tools/painter/murder.h"
+#include "tools/painter/opening.h"
 #include "tools/painter/police.h"
 #include "tools/painter/registry.h"
 #include "tools/painter/washrooms.h"
@@ -39,6 +41,36 @@ TEST(Pictures, EveryCataloguePictureIsPaintedAtItsSize) {
         EXPECT_EQ(image.width(), picture->width);
         EXPECT_EQ(image.height(), picture->height);
     }
+}
+
+// The opening logo's white ground, seen from outside its frame: along the
+// straight part of every side it begins at one depth. On the opening's
+// black window the black frame is lost in the black around it, so a step
+// in that depth would show as a notch in the ground's edge.
+TEST(Logos, TheOpeningLogosGroundRunsStraightAlongEverySide) {
+    const QImage img = paint_opening_logo().convertToFormat(QImage::Format_RGB32);
+    const QRect r = img.rect();
+    constexpr QRgb white = 0xFFFFFFFF;
+    constexpr int corner = 6;  // beyond the rounded corners
+    // From a side inwards: how many pixels until the ground.
+    const auto depth = [&](QPoint from, QPoint step) {
+        int d = 0;
+        for (QPoint p = from; r.contains(p) && img.pixel(p) != white; p += step) ++d;
+        return d;
+    };
+    std::set<int> left, right, top, bottom;
+    for (int y = r.top() + corner; y <= r.bottom() - corner; ++y) {
+        left.insert(depth({r.left(), y}, {1, 0}));
+        right.insert(depth({r.right(), y}, {-1, 0}));
+    }
+    for (int x = r.left() + corner; x <= r.right() - corner; ++x) {
+        top.insert(depth({x, r.top()}, {0, 1}));
+        bottom.insert(depth({x, r.bottom()}, {0, -1}));
+    }
+    EXPECT_EQ(left, std::set<int>{2});
+    EXPECT_EQ(right, std::set<int>{2});
+    EXPECT_EQ(top, std::set<int>{2});
+    EXPECT_EQ(bottom, std::set<int>{2});
 }
 
 // Two pictures of a family, and the only place where they may differ.
@@ -143,6 +175,10 @@ const QRect urinal_right = span(331, 56, 476, 227);
 const QRect urinal_machine = span(14, 70, 114, 217);
 const QRect machine_cut = span(0, 44, 122, 258);
 const QRect bowl_cut = span(170, 107, 271, 211);
+// Above each urinal its flush pipe; the right one's ends left of the corner
+// logo, which tab2toilette3 lays over the picture's x 445 to 494, y 0 to 49.
+const QRect flush_left = span(146, 0, 291, 62);
+const QRect flush_right = span(331, 0, 444, 62);
 
 // A colour of a washroom picture and the boxes of the objects that have
 // it: it shows in each of them and nowhere else.
@@ -175,6 +211,8 @@ const Kept kept[] = {
     {"UrinalFrames", paint_urinals, wash_pale_yellow, {urinal_left, urinal_right}},
     {"MachinePanel", paint_urinals, wash_light_grey, {urinal_machine}},
     {"MachineScrawl", paint_urinals, wash_red, {urinal_machine}},
+    // The machine's knob and flap, and the flush pipes.
+    {"UrinalsMetal", paint_urinals, wash_grey, {urinal_machine, flush_left, flush_right}},
 };
 
 class WashroomColour : public ::testing::TestWithParam<Kept> {};

@@ -81,5 +81,21 @@ TEST_P(OwnColour, StaysInsideItsObject) {
 
 INSTANTIATE_TEST_SUITE_P(Rooms, OwnColour, ::testing::ValuesIn(placed), ByName());
 
+// The red "entre" on the bar's front reads as five letters at its own
+// size: between each two a column of the wall shows through.
+TEST(BarFront, PaintedWordKeepsItsLettersApart) {
+    const QImage front = paint_bar_front();
+    const QRect word = span(77, 153, 123, 177);
+    int letters = 0;
+    bool in_letter = false;
+    for (int x = word.left(); x <= word.right() + 1; ++x) {
+        bool red_here = false;
+        for (int y = word.top(); y <= word.bottom(); ++y) red_here |= front.pixel(x, y) == red;
+        letters += red_here && !in_letter;
+        in_letter = red_here;
+    }
+    EXPECT_EQ(letters, 5);
+}
+
 }  // namespace
 }  // namespace zepo::painter

@@ -157,10 +157,13 @@ Mask dab() {
 
 struct FrameStyle {
     bool double_sides;  // inner line also down the left and right sides
-    int break_across;   // gap in the inner line, middle of top and bottom
-    int break_down;     // gap in the inner line, middle of the sides
+    int break_across;   // the frame thins to one line, middle of top and bottom
+    int break_down;     // the frame thins to one line, middle of the sides
+    // Which line the thinning takes: the inner one lets the ground in, the
+    // outer one the surround. On a dark surround a break in the inner line
+    // would stand out of the ground's edge as a notch.
+    bool thin_outside;
 };
-
 struct LogoStyle {
     FrameStyle frame;
     bool outline_red;  // black edge around the red shapes, for small sizes
@@ -179,16 +182,18 @@ void paint_logo(QImage& image, QPoint origin, const LogoStyle& style) {
 
     const Mask outside_edge = inset(0), inside_edge = inset(1), ground = inset(2);
     Mask surround, frame;
-    surround.set_where([&](int x, int y) { return !outside_edge.at(x, y); });
     frame.set_where([&](int x, int y) {
         if (!outside_edge.at(x, y) || ground.at(x, y)) return false;
-        if (!inside_edge.at(x, y)) return true;  // the outer line is unbroken
+        const bool outer = !inside_edge.at(x, y);
         const bool top_or_bottom = y < frame_radius || y >= logo_height - frame_radius;
-        const bool middle_across = std::abs(2 * x + 1 - logo_width) < style.frame.break_across;
-        const bool middle_down = std::abs(2 * y + 1 - logo_height) < style.frame.break_down;
-        if (top_or_bottom) return !middle_across;
-        return style.frame.double_sides && !middle_down;
+        // Single sides: only the outer line runs down them.
+        if (!top_or_bottom && !outer && !style.frame.double_sides) return false;
+        const bool middle = top_or_bottom ? std::abs(2 * x + 1 - logo_width) < style.frame.break_across
+                                          : std::abs(2 * y + 1 - logo_height) < style.frame.break_down;
+        return !(middle && outer == style.frame.thin_outside);
     });
+    // Outside the rounded frame, and where the outer line is broken.
+    surround.set_where([&](int x, int y) { return !outside_edge.at(x, y) || (!inside_edge.at(x, y) && !frame.at(x, y)); });
     put(surround, style.surround);
     put(frame, palette::logo_ink);
     put(block_letters(), palette::logo_ink);
@@ -223,7 +228,7 @@ void paint_logo(QImage& image, QPoint origin, const LogoStyle& style) {
 QImage paint_opening_logo() {
     QImage image = make_canvas(pictures::opening_logo, palette::logo_ground);
     paint_logo(image, {0, 0},
-               {.frame = {.double_sides = true, .break_across = 8, .break_down = 6},
+               {.frame = {.double_sides = true, .break_across = 8, .break_down = 6, .thin_outside = true},
                 .outline_red = false,
                 .surround = palette::logo_surround});
     return image;
@@ -234,7 +239,7 @@ QImage paint_corner_logo() {
     const QPoint centred((pictures::corner_logo.width - logo_width) / 2,
                          (pictures::corner_logo.height - logo_height) / 2);
     paint_logo(image, centred,
-               {.frame = {.double_sides = false, .break_across = 8, .break_down = 0},
+               {.frame = {.double_sides = false, .break_across = 8, .break_down = 0, .thin_outside = false},
                 .outline_red = true,
                 .surround = palette::logo_ground});
     return image;

@@ -22,6 +22,7 @@ using namespace palette;
 constexpr const char* sans_narrow_bold =
     "/usr/share/fonts/truetype/liberation/LiberationSansNarrow-Bold.ttf";
 constexpr const char* serif_bold = "/usr/share/fonts/truetype/liberation/LiberationSerif-Bold.ttf";
+constexpr double kEntreSpacing = 0.08;
 constexpr const char* brush_bold = "/usr/share/fonts/opentype/comic-neue/ComicNeue-Bold.otf";
 
 void outlined(QPainter& painter, const Shape& shape, QRgb fill, int rim = 1) {
@@ -35,9 +36,10 @@ Shape line(QPointF from, QPointF to, int width = 1) {
     return Shape::stroke(path, width);
 }
 
-// The ink of `text`, filling the pixel box `box`.
-Shape lettering(const char* font, const QString& text, QRect box) {
-    const QPainterPath ink = united(glyph_paths(font, text));
+// The ink of `text`, filling the pixel box `box`; `spacing` (in ems) adds
+// room between the letters.
+Shape lettering(const char* font, const QString& text, QRect box, double spacing = 0) {
+    const QPainterPath ink = united(glyph_paths(font, text, spacing));
     return Shape::fill(fit(ink.boundingRect(), box).map(ink));
 }
 
@@ -308,7 +310,8 @@ void draw_bar_front(QPainter& painter, const BarFrontColours& colours) {
     paint_outlined(painter, Shape::box(span(172, 64, 218, 115)), colours.hanging, colours.ink);
     paint_outlined(painter, Shape::box(span(186, 138, 285, 239)), colours.wood, colours.ink);
 
-    emboldened(lettering(brush_bold, QStringLiteral("entre"), span(77, 153, 122, 177)))
+    // Spaced so that the letters stay apart once emboldened at this size.
+    emboldened(lettering(brush_bold, QStringLiteral("entre"), span(77, 153, 122, 177), kEntreSpacing))
         .paint(painter, colours.painted_word);
 }
 

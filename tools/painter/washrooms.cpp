@@ -242,13 +242,16 @@ void draw_machine(QPainter& painter) {
 
 // A urinal `dx` pixels right of the left one.
 void draw_urinal(QPainter& painter, int dx) {
-    // The flush pipe comes down the wall and bends into the top, behind
-    // the urinal.
-    QPainterPath pipe(QPointF(290.5 + dx, 26.5));
+    // The flush pipe comes out of the wall, bends and goes down into the
+    // top, behind the urinal. Short enough that the right one ends left of
+    // where the corner logo lies over the picture (from x 445).
+    QPainterPath pipe(QPointF(250.5 + dx, 26.5));
     pipe.lineTo(QPointF(228.5 + dx, 26.5));
     pipe.quadTo(QPointF(218.5 + dx, 26.5), QPointF(218.5 + dx, 36.5));
     pipe.lineTo(QPointF(218.5 + dx, 62.5));
     outlined(painter, Shape::stroke(pipe, 9), wash_metal);
+    // Its collar on the wall.
+    outlined(painter, Shape::box(span(249 + dx, 19, 254 + dx, 34)), wash_metal);
     // The drain pipe down to the floor, with a joint.
     outlined(painter, Shape::box(span(212 + dx, 220, 224 + dx, floor_line)), wash_white);
     outlined(painter, Shape::box(span(208 + dx, 250, 228 + dx, 259)), wash_white);
