@@ -4,9 +4,12 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <QPainter>
+#include <QPixmap>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <algorithm>
@@ -188,12 +191,32 @@ void QtHost::message_box(std::string_view text, std::string_view title) {
     // Qt sizes a box for its title in the box's own face with a small margin,
     // which the window manager's title bar cuts short: a strut across the
     // box's whole grid keeps it as wide as its title bar needs.
-    if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (grid && label && grid->indexOf(label) >= 0) {
+        // Qt indents the text where an icon would stand: the text takes the
+        // whole width instead, from the left margin, as the button does.
+        int row = 0, column = 0, rows = 0, columns = 0;
+        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
+        for (int i = grid->count() - 1; i >= 0; --i) {
+            int r = 0, c = 0, rs = 0, cs = 0;
+            grid->getItemPosition(i, &r, &c, &rs, &cs);
+            if (c < column && r <= row && row < r + rs && grid->itemAt(i)->spacerItem()) delete grid->takeAt(i);
+        }
+        grid->removeWidget(label);
+        grid->addWidget(label, row, 0, rows, column + columns);
         const QMargins m = grid->contentsMargins();
         const int inside = message_box_title_width(box.windowTitle()) - m.left() - m.right();
         grid->addItem(new QSpacerItem(inside, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                      std::max(1, grid->columnCount()));
+                      column + columns);
     }
+    // Nor does the box take its parent's icon into its title bar.
+    static const QIcon blank = [] {
+        QPixmap pm(16, 16);
+        pm.fill(Qt::transparent);
+        return QIcon(pm);
+    }();
+    box.setWindowIcon(blank);
     box.exec();
 }
 

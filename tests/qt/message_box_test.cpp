@@ -6,6 +6,8 @@
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QMessageBox>
+#include <QLayout>
+#include <QPixmap>
 #include <QProxyStyle>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -57,7 +59,17 @@ struct Seen {
     bool box_icon = true, button_icon = true;
     int button_offset = 1000;  // button's centre from the box's centre
     bool button_below_text = false;
+    int text_indent = 1000;  // the text's left edge beyond the box's margin
+    bool title_icon = true;
 };
+
+bool blank(const QIcon& icon) {
+    const QImage img = icon.pixmap(16, 16).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (qAlpha(img.pixel(x, y)) != 0) return false;
+    return true;
+}
 
 Seen open_box(QtHost& host, const BoxCase& c) {
     Seen seen;
@@ -76,6 +88,8 @@ Seen open_box(QtHost& host, const BoxCase& c) {
         const QRect b(ok->mapTo(box, QPoint(0, 0)), ok->size());
         seen.button_offset = std::abs(b.center().x() - box->rect().center().x());
         seen.button_below_text = label->mapTo(box, QPoint(0, label->height())).y() <= b.top();
+        seen.text_indent = label->mapTo(box, QPoint(0, 0)).x() - box->layout()->contentsMargins().left();
+        seen.title_icon = !blank(box->windowIcon());
         ok->click();
     });
     host.message_box(c.text, c.title);
@@ -85,6 +99,10 @@ Seen open_box(QtHost& host, const BoxCase& c) {
 TEST(MessageBoxes, WholeTitleAndAPlainOkBox) {
     const QString was = QApplication::style()->name();
     QApplication::setStyle(new IconsOnButtons);  // the application owns it
+    // A box must not show the application's icon in its title bar either.
+    QPixmap red(16, 16);
+    red.fill(Qt::red);
+    QApplication::setWindowIcon(QIcon(red));
     QtHost host([] { return Millis(0); });
     // The title bar's face, bold, as window managers draw titles.
     QFont title_face = QApplication::font("QMdiSubWindowTitleBar");
@@ -103,7 +121,10 @@ TEST(MessageBoxes, WholeTitleAndAPlainOkBox) {
         EXPECT_FALSE(seen.button_icon);
         EXPECT_LE(seen.button_offset, 1);
         EXPECT_TRUE(seen.button_below_text);
+        EXPECT_LE(seen.text_indent, 4) << "the text keeps to the left margin";
+        EXPECT_FALSE(seen.title_icon);
     }
+    QApplication::setWindowIcon(QIcon());
     QApplication::setStyle(was);
 }
 

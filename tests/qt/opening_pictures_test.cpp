@@ -117,14 +117,17 @@ const Case kCases[] = {
     {0, "Continuer... disabled", kCaption, Expect::Greyed},
 
     // The logo stopped at Left 2165 (pixel 144), stretched to 154 x 144
-    // from y 16; its black frame is one picture pixel (4 screen pixels) at
-    // the middle of each side, so its white inside starts 4 pixels in.
-    {2100, "the logo's inside, at its left edge", {148, 88, 1, 1}, Expect::NotBlack},
-    {2100, "the logo's inside, at its right edge", {293, 88, 1, 1}, Expect::NotBlack},
-    {2100, "the logo's inside, at its top edge", {220, 20, 1, 1}, Expect::NotBlack},
-    {2100, "the logo's inside, at its bottom edge", {220, 155, 1, 1}, Expect::NotBlack},
-    {2100, "the logo's frame, left", {144, 88, 4, 1}, Expect::Black},
-    {2100, "the logo's frame, right", {294, 88, 4, 1}, Expect::Black},
+    // from y 16; on the black window its black frame and what lies round
+    // it are one, two picture pixels (8 screen pixels) deep all along each
+    // side, the middle too: its white inside starts 8 pixels in.
+    {2100, "the logo's inside, at its left edge", {152, 88, 1, 1}, Expect::NotBlack},
+    {2100, "the logo's inside, at its right edge", {289, 88, 1, 1}, Expect::NotBlack},
+    {2100, "the logo's inside, at its top edge", {220, 24, 1, 1}, Expect::NotBlack},
+    {2100, "the logo's inside, at its bottom edge", {220, 151, 1, 1}, Expect::NotBlack},
+    {2100, "the logo's frame, left", {144, 88, 7, 1}, Expect::Black},
+    {2100, "the logo's frame, right", {291, 88, 7, 1}, Expect::Black},
+    {2100, "the logo's frame, top", {220, 16, 1, 7}, Expect::Black},
+    {2100, "the logo's frame, bottom", {220, 153, 1, 7}, Expect::Black},
     {2100, "above the logo", {0, 0, 456, 16}, Expect::Black},
     {2100, "left of the logo and above the label", {0, 16, 144, 156}, Expect::Black},
     {2100, "right of the logo and above the label", {298, 16, 158, 156}, Expect::Black},
@@ -249,7 +252,7 @@ TEST_F(OpeningPictures, EnlargedWindowShowsTheLogoBeyondTheEdge) {
     window().resize(640, 385);
     QCoreApplication::processEvents();
     const QImage img = painted();
-    EXPECT_EQ(check(img, {461 + 4, 88, 1, 1}, Expect::NotBlack), "") << "the logo's inside";
+    EXPECT_EQ(check(img, {461 + 8, 88, 1, 1}, Expect::NotBlack), "") << "the logo's inside";
     EXPECT_EQ(check(img, {0, 0, 461, 312}, Expect::Black), "");
 }
 
