@@ -28,7 +28,7 @@ SceneWindow* window(const Scene& s) { return static_cast<SceneWindow*>(s.host_da
 QString text_of(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
 // Beside a title the window manager puts the window's icon and up to three
-// buttons, each about a title bar high, and a margin at each end.
+// buttons (four squares, each about a title bar high) and a margin at each end.
 constexpr int kTitleBarButtons = 4;
 constexpr int kTitleBarButtonWidth = 26;
 constexpr int kTitleBarMargins = 2 * 12;
@@ -44,10 +44,6 @@ int message_box_title_width(const QString& title) {
     if (f.pixelSize() > 0 && f.pixelSize() < 13) f.setPixelSize(13);
     return QFontMetrics(f).horizontalAdvance(title) + kTitleBarButtons * kTitleBarButtonWidth + kTitleBarMargins;
 }
-
-namespace {
-
-}  // namespace
 
 QtHost::QtHost(VirtualClock clock) : clock_(std::move(clock)) {
     started_.start();
@@ -188,9 +184,6 @@ void QtHost::message_box(std::string_view text, std::string_view title) {
     // the button centred under the text.
     if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
     if (auto* buttons = box.findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
-    // Qt sizes a box for its title in the box's own face with a small margin,
-    // which the window manager's title bar cuts short: a strut across the
-    // box's whole grid keeps it as wide as its title bar needs.
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (grid && label && grid->indexOf(label) >= 0) {
@@ -205,6 +198,9 @@ void QtHost::message_box(std::string_view text, std::string_view title) {
         }
         grid->removeWidget(label);
         grid->addWidget(label, row, 0, rows, column + columns);
+        // Qt sizes a box for its title in the box's own face with a small
+        // margin, which the window manager's title bar cuts short: a strut
+        // across the box keeps it as wide as its title bar needs.
         const QMargins m = grid->contentsMargins();
         const int inside = message_box_title_width(box.windowTitle()) - m.left() - m.right();
         grid->addItem(new QSpacerItem(inside, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
