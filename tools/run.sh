@@ -11,8 +11,8 @@ if [ -f build/CMakeCache.txt ]; then
 else
   echo "Configuring build/ (the game alone) ..."
   tools/configure.sh game
-  echo "Building the game in build/: about 20 s on the first run ..."
+  echo "Building the game in build/ (the first time takes about 10 s on 15 cores) ..."
 fi
-cmake --build build --target zepo
+cmake --build build --target zepo --parallel "$(nproc)"
 echo "Starting build/zepo"
 exec build/zepo "$@"

@@ -20,13 +20,13 @@ setup() { tools/setup.sh test; }
 
 sanitize() {
   tools/configure.sh sanitize &&
-    cmake --build --preset sanitize &&
+    cmake --build --preset sanitize --parallel "$jobs" &&
     ctest --preset sanitize -j "$jobs"
 }
 
 fuzz() {
   tools/configure.sh fuzz &&
-    cmake --build --preset fuzz &&
+    cmake --build --preset fuzz --parallel "$jobs" &&
     ctest --preset fuzz -j "$jobs"
   local status=$?
   # What each fuzzer did, from libFuzzer's closing statistics.
@@ -37,7 +37,7 @@ fuzz() {
 
 normal() {
   tools/configure.sh default &&
-    cmake --build --preset default &&
+    cmake --build --preset default --parallel "$jobs" &&
     ctest --preset default -j "$jobs"
 }
 
