@@ -5,6 +5,13 @@
 # the entry's program and icons are there, and nothing lands outside /usr.
 set -eu
 build=$1 root=$2 id=$3
+# `cmake --install` and cpack rewrite the build's install_manifest.txt, the
+# list a user's own install removes files by: put the user's back afterwards.
+manifest=$build/install_manifest.txt
+kept=$(mktemp)
+if [ -f "$manifest" ]; then cp -p "$manifest" "$kept"; had=1; else had=0; fi
+restore() { if [ "$had" = 1 ]; then mv -f "$kept" "$manifest"; else rm -f "$manifest" "$kept"; fi; }
+trap restore EXIT
 rm -rf "$root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 

@@ -5,6 +5,13 @@
 # under /usr (so that whatever the build installs, modules included, ships).
 set -eu
 build=$1 out=$2 version=$3 id=$4
+# `cmake --install` and cpack rewrite the build's install_manifest.txt, the
+# list a user's own install removes files by: put the user's back afterwards.
+manifest=$build/install_manifest.txt
+kept=$(mktemp)
+if [ -f "$manifest" ]; then cp -p "$manifest" "$kept"; had=1; else had=0; fi
+restore() { if [ "$had" = 1 ]; then mv -f "$kept" "$manifest"; else rm -f "$manifest" "$kept"; fi; }
+trap restore EXIT
 fail() { echo "check_package: $*" >&2; exit 1; }
 rm -rf "$out"
 mkdir -p "$out"
