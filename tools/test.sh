@@ -1,47 +1,56 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test headless: the run time's own tests, the
-# scenarios and the media clips' tests under AddressSanitizer and UBSan, the
-# fuzzers for a bounded time, then every test of the normal build.
-set -euo pipefail
+# Sets up, builds and runs everything headless, one stage after the other:
+# every test under AddressSanitizer and UBSan, the fuzzers under libFuzzer
+# for half a minute, then every test of the normal build. A failing stage
+# does not stop the later ones; the end lists each stage's result, and the
+# command fails if any failed.
+set -uo pipefail
 cd "$(dirname "$0")/.."
-tools/setup.sh
-export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
-cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEPO_SANITIZE=ON >/dev/null
-ninja -C build-sanitize zepo_runtime_tests zepo_scene_tests zepo-scenario zepo_media_tests fuzz_clip_object fuzz_rmid
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L 'runtime|media'
+stages=() results=()
+stage() {
+  local name=$1; shift
+  echo "=== $name"
+  if "$@"; then results+=(ok); else results+=(FAILED); fi
+  stages+=("$name")
+}
 
-# The fuzzers under libFuzzer (clang), both at once for 28 s each, on a copy
-# of their seeds; a crash, a leak or a failed check fails the run, and its
-# input stays in build-fuzz/tests/fuzz/artifacts/.
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZEPO_FUZZ=ON >/dev/null
-ninja -C build-fuzz fuzz_clip_object fuzz_rmid
-fuzz=build-fuzz/tests/fuzz
-corpora=$(mktemp -d)
-trap 'rm -rf "$corpora"' EXIT
-mkdir -p "$fuzz/artifacts"
-inputs=(clip_object rmid)
-declare -A pid
-for input in "${inputs[@]}"; do
-  cp -r "$fuzz/seeds/$input" "$corpora/$input"
-  "$fuzz/fuzz_$input" -max_total_time=28 -timeout=10 -print_final_stats=1 \
-    -artifact_prefix="$fuzz/artifacts/$input-" "$corpora/$input" >"$corpora/$input.log" 2>&1 &
-  pid[$input]=$!
-done
-crashed=0
-for input in "${inputs[@]}"; do
-  if wait "${pid[$input]}"; then
-    echo "fuzz_$input:"
-    grep -E '^(Done |stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb))' \
-      "$corpora/$input.log" | sed 's/^/  /'
-  else
-    crashed=1
-    echo "fuzz_$input FAILED:"
-    tail -n 60 "$corpora/$input.log"
-  fi
-done
-[ "$crashed" -eq 0 ] || exit 1
+setup() { tools/setup.sh test; }
 
-# Last, every test of the normal build, so that its summary closes the log.
-ctest --test-dir build --output-on-failure -j "$jobs"
+sanitize() {
+  tools/configure.sh sanitize &&
+    cmake --build --preset sanitize --parallel "$jobs" &&
+    ctest --preset sanitize -j "$jobs"
+}
+
+fuzz() {
+  tools/configure.sh fuzz &&
+    cmake --build --preset fuzz --parallel "$jobs" &&
+    ctest --preset fuzz -j "$jobs"
+  local status=$?
+  # What each fuzzer did, from libFuzzer's closing statistics.
+  grep -E '^([0-9]+/[0-9]+ Test: |Done |stat::(number_of_executed_units|average_exec_per_sec|new_units_added|peak_rss_mb))' \
+    build-fuzz/Testing/Temporary/LastTest.log 2>/dev/null | sed 's/^/  /'
+  return $status
+}
+
+normal() {
+  tools/configure.sh default &&
+    cmake --build --preset default --parallel "$jobs" &&
+    ctest --preset default -j "$jobs"
+}
+
+stage setup setup
+stage sanitize sanitize
+stage fuzz fuzz
+stage normal normal
+
+echo "=== results"
+passed=0 failed=0
+for i in "${!stages[@]}"; do
+  printf '%-10s %s\n' "${stages[$i]}" "${results[$i]}"
+  if [ "${results[$i]}" = ok ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+done
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]

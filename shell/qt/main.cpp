@@ -6,11 +6,14 @@
 #include "scenes/pictures.h"
 #include "shell/qt/host.h"
 #include "shell/qt/painting.h"
+#include "zepo/build_info.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Z.E.P.O."));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.00.0005"));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(zepo::build::version));
+    // Wayland names the window after its desktop entry, not after the program.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(zepo::build::app_id));
 
     zepo::qt::QtHost host;
     // The program's icon is the closing screen's; the scenes without one

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <atomic>
 #include <condition_variable>
 #include <cstdio>
@@ -27,9 +28,12 @@ void quiet_log(int level, const char* message, void*) {
     std::fprintf(stderr, "zepo: no music: %s\n", message);
 }
 
-QStringList data_dirs() {
-    QStringList dirs = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    if (dirs.isEmpty()) dirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+// The XDG data folders, the user's first. Qt 6.4 still takes a relative
+// $XDG_DATA_HOME, which the XDG rules say to ignore.
+QStringList data_folders() {
+    QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    if (!dirs.isEmpty() && QDir::isRelativePath(dirs.front()))
+        dirs.front() = QDir::homePath() + QStringLiteral("/.local/share");
     return dirs;
 }
 
@@ -38,10 +42,8 @@ QStringList data_dirs() {
 QStringList media_folders() {
     const QString chosen = qEnvironmentVariable("ZEPO_MEDIA_DIR");
     if (!chosen.isEmpty()) return {chosen};
-    QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (home.isEmpty()) home = QDir::homePath() + QStringLiteral("/.local/share");
-    QStringList folders{home + QStringLiteral("/zepo/media")};
-    for (const QString& dir : data_dirs()) folders.append(dir + QStringLiteral("/zepo/media"));
+    QStringList folders;
+    for (const QString& dir : data_folders()) folders.append(dir + QStringLiteral("/zepo/media"));
     return folders;
 }
 
@@ -173,7 +175,8 @@ private:
         char* preset = nullptr;
         if (fluid_settings_getstr_default(settings_, "synth.default-soundfont", &preset) == FLUID_OK && preset)
             fonts.append(QFile::decodeName(preset));
-        for (const QString& dir : data_dirs()) {
+        // The system's folders, not the user's.
+        for (const QString& dir : data_folders().mid(1)) {
             fonts.append(dir + QStringLiteral("/sounds/sf2/default-GM.sf2"));
             fonts.append(dir + QStringLiteral("/sounds/sf2/TimGM6mb.sf2"));
         }

@@ -1,7 +1,7 @@
 // zepo-painter OUTDIR          paint every picture into OUTDIR/<id>.bmp
 // zepo-painter --check DIR     repaint in memory and compare with DIR/<id>.bmp
 // zepo-painter --preview DIR   write DIR/<id>.png enlarged, for looking at
-// zepo-painter --hicolor DIR   write DIR/<n>x<n>/apps/zepo.png, the desktop's icons
+// zepo-painter --hicolor DIR NAME   write DIR/<n>x<n>/apps/NAME.png, the desktop's icons
 // The program icon, DIR/program_icon.ico, and the media clips' objects,
 // DIR/<id>.ole, are written and checked with the pictures.
 #include <QDir>
@@ -91,11 +91,11 @@ bool preview_icon(const QDir& dir) {
     return ok;
 }
 
-int write_hicolor(const QDir& dir) {
+int write_hicolor(const QDir& dir, const QString& name) {
     bool ok = true;
     for (int size : themed_icon_sizes) {
         const QString sub = QStringLiteral("%1x%1/apps").arg(size);
-        ok = dir.mkpath(sub) && themed_icon(size).save(dir.filePath(sub + QStringLiteral("/zepo.png"))) && ok;
+        ok = dir.mkpath(sub) && themed_icon(size).save(dir.filePath(sub + QLatin1Char('/') + name + QStringLiteral(".png"))) && ok;
     }
     return ok ? 0 : 1;
 }
@@ -191,7 +191,7 @@ int preview_all(const QDir& dir) {
 }
 
 int usage() {
-    err() << "usage: zepo-painter OUTDIR | --check DIR | --preview DIR | --hicolor DIR\n";
+    err() << "usage: zepo-painter OUTDIR | --check DIR | --preview DIR | --hicolor DIR NAME\n";
     return 2;
 }
 
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
         if (args.size() == 1 && !args[0].startsWith(QLatin1Char('-'))) return write_all(QDir(args[0]));
         if (args.size() == 2 && args[0] == QStringLiteral("--check")) return check_all(QDir(args[1]));
         if (args.size() == 2 && args[0] == QStringLiteral("--preview")) return preview_all(QDir(args[1]));
-        if (args.size() == 2 && args[0] == QStringLiteral("--hicolor")) return write_hicolor(QDir(args[1]));
+        if (args.size() == 3 && args[0] == QStringLiteral("--hicolor")) return write_hicolor(QDir(args[1]), args[2]);
     } catch (const std::exception& e) {
         err() << "zepo-painter: " << e.what() << "\n";
         return 2;

@@ -1,0 +1,43 @@
+#!/bin/sh
+# check_package.sh BUILD OUT VERSION ID: makes the Debian package of BUILD
+# into OUT with cpack and reads it back with dpkg-deb: its control fields,
+# and its files, which must be exactly those that `cmake --install` puts
+# under /usr (so that whatever the build installs, modules included, ships).
+set -eu
+build=$1 out=$2 version=$3 id=$4
+# `cmake --install` and cpack rewrite the build's install_manifest.txt, the
+# list a user's own install removes files by: put the user's back afterwards.
+manifest=$build/install_manifest.txt
+kept=$(mktemp)
+if [ -f "$manifest" ]; then cp -p "$manifest" "$kept"; had=1; else had=0; fi
+restore() { if [ "$had" = 1 ]; then mv -f "$kept" "$manifest"; else rm -f "$manifest" "$kept"; fi; }
+trap restore EXIT
+fail() { echo "check_package: $*" >&2; exit 1; }
+rm -rf "$out"
+mkdir -p "$out"
+cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&1 ||
+  { cat "$out/cpack.log" >&2; fail "cpack failed"; }
+set -- "$out"/zepo_*.deb
+[ $# -eq 1 ] && [ -f "$1" ] || fail "no single zepo_*.deb in $out"
+deb=$1
+field() { dpkg-deb -f "$deb" "$1"; }
+
+[ "$(field Package)" = zepo ] || fail "Package: $(field Package)"
+[ "$(field Version)" = "$version" ] || fail "Version: $(field Version), not $version"
+[ "$(field Section)" = games ] || fail "Section: $(field Section)"
+[ "$(field Description | wc -l)" -ge 3 ] || fail "the description has no body"
+depends=$(field Depends)
+for needed in fonts-liberation fonts-comic-neue fonts-roboto-slab "timgm6mb-soundfont | sf2-soundfont-gm" libqt6widgets6; do
+  case ", $depends," in
+    *", $needed"[,\ ]*) ;;
+    *) fail "Depends lacks $needed: $depends" ;;
+  esac
+done
+
+dpkg-deb -x "$deb" "$out/unpacked"
+grep -q "<release version=\"$version\"" "$out/unpacked/usr/share/metainfo/$id.metainfo.xml" ||
+  fail "the metainfo's release is not $version"
+DESTDIR="$out/installed" cmake --install "$build" --prefix /usr >/dev/null
+(cd "$out/installed" && find . ! -type d | sort) >"$out/installed.list"
+(cd "$out/unpacked" && find . ! -type d | sort) >"$out/packaged.list"
+diff -u "$out/installed.list" "$out/packaged.list" >&2 || fail "the package's files differ from the installed ones"
