@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <fluidsynth.h>
+#include <malloc.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -319,10 +320,14 @@ private:
         fluid_synth_all_sounds_off(synth_, -1);
     }
 
-    // With the output down.
+    // With the output down. A player holds its piece as many small blocks,
+    // hundreds of megabytes for a piece of millions of notes: they go back
+    // to the system rather than stay with the process.
     void clear_players() {
+        if (players_.empty()) return;
         for (const auto& [v, p] : players_) delete_fluid_player(p);
         players_.clear();
+        malloc_trim(0);
     }
 
     // On the rendering thread: the player calls next_block after each block
