@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <functional>
 #include <gtest/gtest.h>

@@ -724,6 +724,24 @@ TEST_P(Silenced, TheOutputGoesAndTheProcessorRests) {
 INSTANTIATE_TEST_SUITE_P(Media, Silenced, ::testing::ValuesIn(silencings),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A piece that piles 300,000 notes onto one moment keeps neither the
+// window thread nor the worker for long: "stop" and the other row answer.
+TEST_F(Jukebox, PileOfNotesHoldsNothingUp) {
+    put_file(tmp.filePath("media/") + kMorlaskFile, test_support::notes_at_one_moment(300000));
+    put_file(tmp.filePath("media/") + kZandrelFile, tiny_rmi());
+    start(tmp.filePath("out.wav"));
+    for (int i = 0; i < 3; ++i) {
+        const auto pressed = Clock::now();
+        click(C::Play1);
+        std::this_thread::sleep_for(200ms);
+        click(C::Stop);
+        click(C::Play1);
+        click(C::Play3);
+        EXPECT_LT(Ms(Clock::now() - pressed).count(), 2000);
+        EXPECT_TRUE(eventually([&] { return playing(C::OLE3); })) << "the worker is still held";
+    }
+}
+
 // A piece that ends by itself lets the output go too, after its last notes.
 TEST_F(Jukebox, PieceEndsAndTheOutputGoes) {
     const QByteArray short_piece = riff("RMID", {{"data", test_support::smf(0, {test_support::scale_track(0, 0, {72})})}});

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <memory>
 #include <string>
@@ -35,21 +36,11 @@
 
 using namespace zepo;
 using test_support::be32;
-using test_support::smf;
+using test_support::notes_at_one_moment;
 
 namespace {
 
 const char* const kFiles[] = {"5ème Symphonie de Morlask.rmi", "Concerto Brandebourgeois numéro 3 de Zandrel.rmi"};
-
-// One track: `pairs` note-on/note-off pairs, all at delta 0.
-QByteArray notes_at_one_moment(int pairs) {
-    QByteArray track;
-    track.reserve(qsizetype(pairs) * 8 + 4);
-    for (int i = 0; i < pairs; ++i) track.append("\x00\x90\x3C\x64\x00\x80\x3C\x40", 8);
-    track.append(QByteArray("\x00\xFF\x2F\x00", 4));
-    return QByteArray("MThd").append(be32(6)).append(QByteArray("\x00\x00\x00\x01\x00\x60", 6))
-        .append("MTrk").append(be32(quint32(track.size()))).append(track);
-}
 
 // About 32 KB of music: a long walk up and down two octaves.
 QByteArray ordinary_piece() {
