@@ -20,7 +20,9 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <QtEndian>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -129,6 +131,47 @@ struct Game {
         return double(t.nsecsElapsed()) / 1e6;
     }
 };
+
+// When the first audible sample (louder than the dither) plays in a 16-bit
+// stereo WAV file, in ms from its start; -1 when none does.
+double first_audible_ms(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    const QByteArray b = f.readAll();
+    if (b.size() < 44 || !b.startsWith("RIFF")) return -1;
+    const int rate = int(qFromLittleEndian<quint32>(b.constData() + 24));
+    for (qsizetype i = 44; i + 1 < b.size(); i += 2)
+        if (std::abs(int(qFromLittleEndian<qint16>(b.constData() + i))) > 64) return 1000.0 * double((i - 44) / 4) / rate;
+    return -1;
+}
+
+// From "Jouer" to its first note in the recording: when the recording's
+// file appears (the output starts), plus the note's place in it.
+double press_to_note_ms(Game& game, const QString& wav) {
+    QFile::remove(wav);
+    QElapsedTimer t;
+    t.start();
+    game.click("jouer");
+    while (!QFile::exists(wav) && t.elapsed() < 5000) QThread::usleep(200);
+    const double output_ms = double(t.nsecsElapsed()) / 1e6;
+    run_for(700);
+    game.click("Command6");
+    run_for(300);
+    const double note = first_audible_ms(wav);
+    return note < 0 ? -1 : output_ms + note;
+}
+
+void first_note(const QDir& dir) {
+    const QString wav = dir.filePath(QStringLiteral("latency.wav"));
+    qputenv("ZEPO_AUDIO_DRIVER", "file");
+    qputenv("ZEPO_AUDIO_FILE", QFile::encodeName(wav));
+    Game game;
+    const double first = press_to_note_ms(game, wav);
+    const double next = press_to_note_ms(game, wav);
+    std::printf("\nFrom \"Jouer\" to its first note, recording, ms: %.1f at the first press (the synthesiser "
+                "comes up), %.1f at the next\n",
+                first, next);
+}
 
 struct Piece {
     const char* name;
@@ -264,6 +307,8 @@ int main(int argc, char** argv) {
         {"300,000 notes at once", notes_at_one_moment(300000)},
         {"2,000,000 notes at once", notes_at_one_moment(2000000)},
     };
+    put_music(media, ordinary);
+    first_note(dir);
     cpu_and_memory(media, ordinary, "file", dir.filePath(QStringLiteral("out.wav")));
     cpu_and_memory(media, ordinary, nullptr, dir.filePath(QStringLiteral("out.wav")));
     qputenv("ZEPO_AUDIO_DRIVER", "file");
