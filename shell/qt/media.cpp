@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -21,9 +22,12 @@ namespace zepo::qt {
 
 namespace {
 
-QStringList data_dirs() {
-    QStringList dirs = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    if (dirs.isEmpty()) dirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
+// The XDG data folders, the user's first. Qt 6.4 still takes a relative
+// $XDG_DATA_HOME, which the XDG rules say to ignore.
+QStringList data_folders() {
+    QStringList dirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
+    if (!dirs.isEmpty() && QDir::isRelativePath(dirs.front()))
+        dirs.front() = QDir::homePath() + QStringLiteral("/.local/share");
     return dirs;
 }
 
@@ -35,10 +39,8 @@ Entry linked_entry = nullptr;
 QStringList media_folders() {
     const QString chosen = qEnvironmentVariable("ZEPO_MEDIA_DIR");
     if (!chosen.isEmpty()) return {chosen};
-    QString home = qEnvironmentVariable("XDG_DATA_HOME");
-    if (home.isEmpty()) home = QDir::homePath() + QStringLiteral("/.local/share");
-    QStringList folders{home + QStringLiteral("/zepo/media")};
-    for (const QString& dir : data_dirs()) folders.append(dir + QStringLiteral("/zepo/media"));
+    QStringList folders;
+    for (const QString& dir : data_folders()) folders.append(dir + QStringLiteral("/zepo/media"));
     return folders;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QStandardPaths>
 #include <QtEndian>
 #include <chrono>
 #include <condition_variable>
@@ -58,10 +59,9 @@ void quiet_libraries() {
     }
 }
 
-QStringList data_dirs() {
-    QStringList dirs = qEnvironmentVariable("XDG_DATA_DIRS").split(QLatin1Char(':'), Qt::SkipEmptyParts);
-    if (dirs.isEmpty()) dirs = {QStringLiteral("/usr/local/share"), QStringLiteral("/usr/share")};
-    return dirs;
+// The system's data folders, not the user's.
+QStringList system_data_folders() {
+    return QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).mid(1);
 }
 
 // --- recording -------------------------------------------------------------------
@@ -246,7 +246,7 @@ private:
             char* preset = nullptr;
             if (fluid_settings_getstr_default(settings_, "synth.default-soundfont", &preset) == FLUID_OK && preset)
                 fonts.append(QFile::decodeName(preset));
-            for (const QString& dir : data_dirs()) {
+            for (const QString& dir : system_data_folders()) {
                 fonts.append(dir + QStringLiteral("/sounds/sf2/default-GM.sf2"));
                 fonts.append(dir + QStringLiteral("/sounds/sf2/TimGM6mb.sf2"));
             }

@@ -313,23 +313,31 @@ void put_file(const QString& path, const QByteArray& bytes) {
 
 struct Folders {
     const char* name;
-    bool chosen;                // ZEPO_MEDIA_DIR set to <tmp>/chosen
-    bool data_home;             // XDG_DATA_HOME set to <tmp>/home, else HOME is <tmp>/user
+    bool chosen;            // ZEPO_MEDIA_DIR set to <tmp>/chosen
+    const char* data_home;  // XDG_DATA_HOME; null: unset (HOME is <tmp>/user)
+    const char* data_dirs;  // XDG_DATA_DIRS
     std::vector<const char*> has_file;  // folders (under <tmp>) holding the file
-    const char* found;          // where it is found; null: nowhere
+    const char* found;      // where it is found; null: nowhere
 };
 
 void PrintTo(const Folders& f, std::ostream* os) { *os << f.name; }
 
+// In data_home and data_dirs, "/x" stands for <tmp>/x; "x" stays relative,
+// and the test runs in <tmp>, so that a relative folder that is wrongly
+// used would be found.
 const Folders folder_cases[] = {
-    {"ChosenFolderFirst", true, true, {"chosen", "home/zepo/media"}, "chosen"},
-    {"ChosenFolderAlone", true, true, {"home/zepo/media", "a/zepo/media"}, nullptr},
-    {"UserFolderBeforeSystemFolders", false, true, {"home/zepo/media", "a/zepo/media"}, "home/zepo/media"},
-    {"UserFolderByDefault", false, false, {"user/.local/share/zepo/media", "a/zepo/media"},
+    {"ChosenFolderFirst", true, "/home", "/a:/b", {"chosen", "home/zepo/media"}, "chosen"},
+    {"ChosenFolderAlone", true, "/home", "/a:/b", {"home/zepo/media", "a/zepo/media"}, nullptr},
+    {"UserFolderBeforeSystemFolders", false, "/home", "/a:/b", {"home/zepo/media", "a/zepo/media"},
+     "home/zepo/media"},
+    {"UserFolderByDefault", false, nullptr, "/a:/b", {"user/.local/share/zepo/media", "a/zepo/media"},
      "user/.local/share/zepo/media"},
-    {"SystemFoldersInTheirOrder", false, true, {"b/zepo/media", "a/zepo/media"}, "a/zepo/media"},
-    {"LastSystemFolder", false, true, {"b/zepo/media"}, "b/zepo/media"},
-    {"Nowhere", false, true, {}, nullptr},
+    {"RelativeUserFolderIgnored", false, "home", "/a:/b", {"home/zepo/media", "user/.local/share/zepo/media"},
+     "user/.local/share/zepo/media"},
+    {"SystemFoldersInTheirOrder", false, "/home", "/a:/b", {"b/zepo/media", "a/zepo/media"}, "a/zepo/media"},
+    {"LastSystemFolder", false, "/home", "/a:/b", {"b/zepo/media"}, "b/zepo/media"},
+    {"RelativeSystemFolderIgnored", false, "/home", "a:/b", {"a/zepo/media", "b/zepo/media"}, "b/zepo/media"},
+    {"Nowhere", false, "/home", "/a:/b", {}, nullptr},
 };
 
 class MediaFolder : public ::testing::TestWithParam<Folders> {};
@@ -338,20 +346,30 @@ TEST_P(MediaFolder, FindsTheStoredFileByItsName) {
     const Folders& f = GetParam();
     QTemporaryDir tmp;
     const QDir root(tmp.path());
+    const auto under_root = [&](const char* folders) {
+        QStringList list = QString::fromUtf8(folders).split(QLatin1Char(':'));
+        for (QString& folder : list)
+            if (folder.startsWith(QLatin1Char('/'))) folder = root.path() + folder;
+        return list.join(QLatin1Char(':'));
+    };
     Environment env;
     if (f.chosen) env.set("ZEPO_MEDIA_DIR", root.filePath("chosen"));
     else env.unset("ZEPO_MEDIA_DIR");
-    if (f.data_home) env.set("XDG_DATA_HOME", root.filePath("home"));
+    if (f.data_home) env.set("XDG_DATA_HOME", under_root(f.data_home));
     else env.unset("XDG_DATA_HOME");
     env.set("HOME", root.filePath("user"));
-    env.set("XDG_DATA_DIRS", root.filePath("a") + QLatin1Char(':') + root.filePath("b"));
+    env.set("XDG_DATA_DIRS", under_root(f.data_dirs));
     for (const char* folder : f.has_file) put_file(root.filePath(QString::fromUtf8(folder)) + '/' + kMorlaskFile, "x");
+    const QString was = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(root.path()));
 
     const QString found = find_media_file(kMorlaskPath);
+    const QString found_path = QFileInfo(found).canonicalFilePath();
+    QDir::setCurrent(was);
     if (!f.found) {
         EXPECT_EQ(found, QString());
     } else {
-        EXPECT_EQ(QFileInfo(found).canonicalFilePath(),
+        EXPECT_EQ(found_path,
                   QFileInfo(root.filePath(QString::fromUtf8(f.found)) + '/' + kMorlaskFile).canonicalFilePath());
     }
 }
