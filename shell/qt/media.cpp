@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -156,8 +157,9 @@ struct Media::Worker {
                 else posted.wait(hold, any);
                 batch.swap(commands);
             }
+            // Nothing more is started once the end has been asked for.
+            quit = std::any_of(batch.begin(), batch.end(), [](const Command& c) { return c.kind == Command::Quit; });
             for (Command& c : batch) {
-                if (c.kind == Command::Quit) quit = true;
                 if (quit) break;
                 if (c.kind == Command::Stop) {
                     if (sound) sound->stop(c.voice);
