@@ -282,8 +282,8 @@ std::optional<ClipContent> read_clip_object(QByteArrayView bytes) {
     return ClipContent{data->path, data->options, std::move(*picture)};
 }
 
-std::optional<QByteArray> midi_of_rmid(QByteArrayView bytes) {
-    if (bytes.startsWith("MThd")) return bytes.toByteArray();
+std::optional<QByteArrayView> midi_of_rmid(QByteArrayView bytes) {
+    if (bytes.startsWith("MThd")) return bytes;
     Reader r(bytes);
     const QByteArrayView riff = r.bytes(4);
     const quint32 riff_size = r.u32();
@@ -297,7 +297,7 @@ std::optional<QByteArray> midi_of_rmid(QByteArrayView bytes) {
         const quint32 size = chunks.u32();
         const QByteArrayView body = chunks.bytes(size);
         if (!chunks.ok()) return std::nullopt;
-        if (id == "data") return body.startsWith("MThd") ? std::optional(body.toByteArray()) : std::nullopt;
+        if (id == "data") return body.startsWith("MThd") ? std::optional(body) : std::nullopt;
         chunks.skip(size & 1);
     }
     return std::nullopt;

@@ -20,7 +20,8 @@ struct ClipContent {
 // Empty when the bytes are not a whole, well-formed media-player object.
 std::optional<ClipContent> read_clip_object(QByteArrayView bytes);
 
-// The standard MIDI file inside an RMID file; a bare MIDI file passes as it is.
-std::optional<QByteArray> midi_of_rmid(QByteArrayView bytes);
+// The standard MIDI file inside an RMID file, within `bytes` (not copied);
+// a bare MIDI file passes as it is.
+std::optional<QByteArrayView> midi_of_rmid(QByteArrayView bytes);
 
 }  // namespace zepo::qt

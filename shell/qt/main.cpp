@@ -30,5 +30,5 @@ int main(int argc, char** argv) {
     // An end during start-up came before the event loop could be told.
     if (host.ended()) return host.exit_code();
     const int code = QApplication::exec();
-    return host.ended() ? host.exit_code() : code;
+    return zepo::qt::finish_program(host.media(), host.ended() ? host.exit_code() : code);
 }

@@ -1,32 +1,27 @@
-#include <fluidsynth.h>
-
 #include "shell/qt/media.h"
 
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <atomic>
+#include <algorithm>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
+#include <deque>
 #include <mutex>
+#include <set>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 namespace zepo::qt {
 
 namespace {
-
-// --- sound ------------------------------------------------------------------
-
-// FluidSynth speaks through our log: its first error goes to stderr, then
-// nothing, so that a machine without sound is told once and no more.
-void quiet_log(int level, const char* message, void*) {
-    static std::atomic<bool> told = false;
-    if (level > FLUID_ERR || told.exchange(true)) return;
-    std::fprintf(stderr, "zepo: no music: %s\n", message);
-}
 
 // The XDG data folders, the user's first. Qt 6.4 still takes a relative
 // $XDG_DATA_HOME, which the XDG rules say to ignore.
@@ -36,6 +31,9 @@ QStringList data_folders() {
         dirs.front() = QDir::homePath() + QStringLiteral("/.local/share");
     return dirs;
 }
+
+using Entry = MediaModule* (*)(int version);
+Entry linked_entry = nullptr;
 
 }  // namespace
 
@@ -59,6 +57,31 @@ QString find_media_file(const QString& stored_path) {
     return {};
 }
 
+std::optional<QByteArray> read_music_file(const QString& path) {
+    // Not blocking on a pipe or a device put in the file's place.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct Closing {
+        int fd;
+        ~Closing() { ::close(fd); }
+    } closing{fd};
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kMaxMusicFile) return std::nullopt;
+    // One byte more than it had: a file that grows meanwhile is refused too.
+    QByteArray bytes(qsizetype(st.st_size) + 1, Qt::Uninitialized);
+    qsizetype got = 0;
+    while (got < bytes.size()) {
+        const ssize_t n = ::read(fd, bytes.data() + got, std::size_t(bytes.size() - got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return std::nullopt;
+        if (n == 0) break;
+        got += n;
+    }
+    if (got != st.st_size) return std::nullopt;
+    bytes.truncate(got);
+    return bytes;
+}
+
 SoundSettings SoundSettings::from_environment() {
     SoundSettings s;
     s.driver = qEnvironmentVariable("ZEPO_AUDIO_DRIVER");
@@ -66,176 +89,120 @@ SoundSettings SoundSettings::from_environment() {
     return s;
 }
 
-// One synthesiser and its audio driver, brought up on a thread of their
-// own: loading the sound font takes longer than a frame, and the music
-// asked for meanwhile waits for them. Where the driver takes a callback,
-// the synthesiser renders under our lock, so that players can be deleted
-// between two periods; drivers without one (the "file" driver) render on
-// their own, and their finished players wait for the driver to go.
-class Sound {
-public:
-    using Voice = int;  // 0: none
+// --- the module ----------------------------------------------------------------
 
-    explicit Sound(SoundSettings s) {
-        for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) fluid_set_log_function(level, quiet_log, nullptr);
-        try {
-            coming_up_ = std::thread([this, s = std::move(s)] { come_up(s); });
-        } catch (const std::system_error&) {
-            state_ = State::Failed;  // no thread to spare: silence
+QStringList media_module_paths() {
+    const QString exe_dir = QCoreApplication::instance()
+                                ? QCoreApplication::applicationDirPath()
+                                : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    const QString name = QStringLiteral(ZEPO_MEDIA_MODULE_NAME);
+    return {exe_dir + QLatin1Char('/') + name,
+            QDir::cleanPath(exe_dir + QStringLiteral("/../" ZEPO_LIBDIR "/zepo/") + name)};
+}
+
+void use_linked_media_module(Entry entry) { linked_entry = entry; }
+
+MediaModule* media_module() {
+    // Loaded once and kept: libgsf and FluidSynth are not made to be unloaded.
+    static MediaModule* const module = []() -> MediaModule* {
+        if (linked_entry) return linked_entry(kMediaModuleVersion);
+        for (const QString& path : media_module_paths()) {
+            void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+            if (!library) continue;
+            const auto entry = reinterpret_cast<Entry>(dlsym(library, "zepo_media_module"));
+            if (MediaModule* m = entry ? entry(kMediaModuleVersion) : nullptr) return m;
+            dlclose(library);
         }
-    }
+        return nullptr;
+    }();
+    return module;
+}
 
-    ~Sound() {
-        if (coming_up_.joinable()) coming_up_.join();
-        // The driver first: nothing renders after it.
-        if (driver_) delete_fluid_audio_driver(driver_);
-        for (const auto& [voice, p] : started_) delete_fluid_player(p);
-        for (fluid_player_t* p : finished_) delete_fluid_player(p);
-        if (synth_) delete_fluid_synth(synth_);
-        if (settings_) delete_fluid_settings(settings_);
-    }
+// --- the worker ----------------------------------------------------------------
 
-    Sound(const Sound&) = delete;
-    Sound& operator=(const Sound&) = delete;
+// What the window thread and the worker share. Its lock is held only to
+// post a command or to read or write the report, never while working.
+struct Media::Worker {
+    struct Command {
+        enum Kind { Play, Stop, Quit } kind;
+        Sound::Voice voice = 0;
+        QString stored_path;
+    };
 
-    // `midi` plays now, or as soon as the synthesiser is up; 0 when it
-    // never will (no synthesiser, or the file is not MIDI after all).
-    Voice play(QByteArray midi) {
-        std::lock_guard lock(lock_);
-        if (state_ == State::Failed) return 0;
-        const Voice v = ++last_voice_;
-        if (state_ == State::ComingUp) queued_.emplace(v, std::move(midi));
-        else if (!start(v, midi)) return 0;
-        return v;
-    }
+    Worker(MediaModule& m, SoundSettings s) : module(m), settings(std::move(s)) {}
 
-    void stop(Voice v) {
+    void post(Command c) {
         {
-            std::lock_guard lock(lock_);
-            if (queued_.erase(v)) return;
-            const auto it = started_.find(v);
-            if (it == started_.end()) return;
-            fluid_player_stop(it->second);
-            finish(it->second);
-            started_.erase(it);
+            std::lock_guard hold(lock);
+            commands.push_back(std::move(c));
         }
-        fluid_synth_all_sounds_off(synth_, -1);
+        posted.notify_one();
     }
 
-    bool playing(Voice v) {
-        const auto lock = settled();
-        const auto it = started_.find(v);
-        return it != started_.end() && fluid_player_get_status(it->second) == FLUID_PLAYER_PLAYING;
+    bool reports_playing(Sound::Voice v) {
+        std::lock_guard hold(lock);
+        return playing.count(v) > 0;
     }
 
-    bool up() {
-        const auto lock = settled();
-        return state_ == State::Up;
-    }
-
-private:
-    enum class State { ComingUp, Up, Failed };
-
-    // The lock, once the synthesiser is up or has failed.
-    std::unique_lock<std::mutex> settled() {
-        std::unique_lock lock(lock_);
-        changed_.wait(lock, [this] { return state_ != State::ComingUp; });
-        return lock;
-    }
-
-    // On the thread of its own; the queued music starts once the driver runs.
-    void come_up(const SoundSettings& s) {
-        const bool up = open(s);
-        std::lock_guard lock(lock_);
-        state_ = up ? State::Up : State::Failed;
-        if (up)
-            for (const auto& [v, midi] : queued_) start(v, midi);
-        queued_.clear();
-        changed_.notify_all();
-    }
-
-    bool open(const SoundSettings& s) {
-        settings_ = new_fluid_settings();
-        if (!settings_) return false;
-        if (!s.driver.isEmpty()) fluid_settings_setstr(settings_, "audio.driver", s.driver.toUtf8().constData());
-        if (!s.file.isEmpty()) fluid_settings_setstr(settings_, "audio.file.name", QFile::encodeName(s.file).constData());
-        synth_ = new_fluid_synth(settings_);
-        if (!synth_ || !load_soundfont(s.soundfonts.isEmpty() ? system_soundfonts() : s.soundfonts)) return false;
-        fluid_audio_driver_t* driver = new_fluid_audio_driver2(settings_, &Sound::render, this);
-        const bool callback = driver != nullptr;
-        if (!driver) driver = new_fluid_audio_driver(settings_, synth_);
-        std::lock_guard lock(lock_);
-        driver_ = driver;
-        callback_ = callback;
-        return driver_ != nullptr;
-    }
-
-    QStringList system_soundfonts() const {
-        QStringList fonts;
-        char* preset = nullptr;
-        if (fluid_settings_getstr_default(settings_, "synth.default-soundfont", &preset) == FLUID_OK && preset)
-            fonts.append(QFile::decodeName(preset));
-        // The system's folders, not the user's.
-        for (const QString& dir : data_folders().mid(1)) {
-            fonts.append(dir + QStringLiteral("/sounds/sf2/default-GM.sf2"));
-            fonts.append(dir + QStringLiteral("/sounds/sf2/TimGM6mb.sf2"));
+    void run() {
+        std::unique_ptr<Sound> sound;
+        bool quit = false;
+        while (!quit) {
+            std::deque<Command> batch;
+            {
+                std::unique_lock hold(lock);
+                const auto any = [this] { return !commands.empty(); };
+                // While the output is up, a look now and then notices the piece's end.
+                if (sound && sound->sounding()) posted.wait_for(hold, std::chrono::milliseconds(100), any);
+                else posted.wait(hold, any);
+                batch.swap(commands);
+            }
+            // Nothing more is started once the end has been asked for.
+            quit = std::any_of(batch.begin(), batch.end(), [](const Command& c) { return c.kind == Command::Quit; });
+            for (Command& c : batch) {
+                if (quit) break;
+                if (c.kind == Command::Stop) {
+                    if (sound) sound->stop(c.voice);
+                    continue;
+                }
+                const QString path = find_media_file(c.stored_path);
+                const auto bytes = path.isEmpty() ? std::nullopt : read_music_file(path);
+                if (!bytes) continue;
+                if (!sound) sound = module.new_sound(settings);
+                sound->play(c.voice, *bytes);
+            }
+            const std::vector<Sound::Voice> now = sound && !quit ? sound->playing() : std::vector<Sound::Voice>();
+            std::lock_guard hold(lock);
+            playing = std::set<Sound::Voice>(now.begin(), now.end());
+            up = sound && sound->up();
         }
-        return fonts;
-    }
-
-    bool load_soundfont(const QStringList& candidates) {
-        for (const QString& font : candidates)
-            if (QFileInfo(font).isFile() &&
-                fluid_synth_sfload(synth_, QFile::encodeName(font).constData(), 1) != FLUID_FAILED)
-                return true;
-        return false;
-    }
-
-    // Under the lock.
-    bool start(Voice v, const QByteArray& midi) {
-        fluid_player_t* p = new_fluid_player(synth_);
-        if (!p) return false;
-        if (fluid_player_add_mem(p, midi.constData(), size_t(midi.size())) != FLUID_OK ||
-            fluid_player_play(p) != FLUID_OK) {
-            finish(p);
-            return false;
+        sound.reset();  // the output goes down, here rather than on the window thread
+        {
+            std::lock_guard hold(lock);
+            playing.clear();
+            finished = true;
         }
-        started_.emplace(v, p);
-        return true;
+        done.notify_all();
     }
 
-    // Under the lock. Deleted now where rendering waits on the lock, else when the driver has gone.
-    void finish(fluid_player_t* p) {
-        if (callback_) delete_fluid_player(p);
-        else finished_.push_back(p);
-    }
-
-    static int render(void* data, int len, int nfx, float* fx[], int nout, float* out[]) {
-        auto* self = static_cast<Sound*>(data);
-        std::lock_guard lock(self->lock_);
-        if (nfx == 0 && nout >= 2) {
-            // The effects mix into the dry buffers.
-            float* mixed[4] = {out[0], out[1], out[0], out[1]};
-            return fluid_synth_process(self->synth_, len, 4, mixed, nout, out);
-        }
-        return fluid_synth_process(self->synth_, len, nfx, fx, nout, out);
-    }
-
-    // Written by the thread that brings them up, before the driver renders with them.
-    fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
-
-    std::mutex lock_;
-    std::condition_variable changed_;
-    State state_ = State::ComingUp;
-    fluid_audio_driver_t* driver_ = nullptr;
-    bool callback_ = false;
-    Voice last_voice_ = 0;
-    std::map<Voice, QByteArray> queued_;
-    std::map<Voice, fluid_player_t*> started_;
-    std::vector<fluid_player_t*> finished_;
-    std::thread coming_up_;
+    MediaModule& module;
+    const SoundSettings settings;
+    std::mutex lock;
+    std::condition_variable posted, done;
+    std::deque<Command> commands;
+    std::set<Sound::Voice> playing;
+    bool up = false;
+    bool finished = false;
 };
+
+int finish_program(Media& media, int status) {
+    if (media.shut_down(std::chrono::milliseconds(300))) return status;
+    // Nothing is saved, and a thread stuck in the audio system cannot be
+    // stopped: ending without the static destructors keeps it from running
+    // on into them.
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
 
 // --- the clips ------------------------------------------------------------------
 
@@ -246,16 +213,30 @@ struct Media::Clip {
 
 Media::Media(SoundSettings settings) : settings_(std::move(settings)) {}
 
-Media::~Media() { stop_all(); }
+Media::~Media() {
+    stop_all();
+    // A worker held by the audio system keeps what it shares with us.
+    if (!shut_down(std::chrono::milliseconds(300))) thread_.detach();
+}
+
+bool Media::shut_down(std::chrono::milliseconds grace) {
+    if (!thread_.joinable()) return true;
+    worker_->post({Worker::Command::Quit, 0, {}});
+    std::unique_lock hold(worker_->lock);
+    if (!worker_->done.wait_for(hold, grace, [this] { return worker_->finished; })) return false;
+    hold.unlock();
+    thread_.join();
+    return true;
+}
 
 void Media::scene_created(const Scene& scene) {
     for (std::size_t i = 0; i < scene.controls().size(); ++i) {
         const ControlDesign& d = *scene.controls()[i].design;
         if (d.kind != Kind::Clip) continue;
         Clip clip;
-        if (d.object) {
+        if (MediaModule* module = d.object ? media_module() : nullptr) {
             QFile file(QStringLiteral(":/assets/") + QString::fromUtf8(d.object->id) + QStringLiteral(".ole"));
-            if (file.open(QIODevice::ReadOnly)) clip.content = read_clip_object(file.readAll());
+            if (file.open(QIODevice::ReadOnly)) clip.content = module->read_clip_object(file.readAll());
         }
         clips_[{&scene, int(i)}] = std::move(clip);
     }
@@ -281,21 +262,25 @@ void Media::action(const Scene& scene, int control, int action) {
 
 void Media::play(Clip& clip) {
     if (!clip.content || !clip.content->options.startsWith(QStringLiteral("sequencer,"))) return;
-    const QString path = find_media_file(clip.content->path);
-    if (path.isEmpty()) return;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) return;
-    auto midi = midi_of_rmid(file.readAll());
-    if (!midi) return;
-    Sound& s = sound();
-    // One clip at a time, this one from its beginning.
-    stop_all();
-    clip.voice = s.play(std::move(*midi));
+    if (!worker_) {
+        MediaModule* module = media_module();
+        if (!module) return;
+        auto worker = std::make_shared<Worker>(*module, settings_);
+        try {
+            thread_ = std::thread([worker] { worker->run(); });
+        } catch (const std::system_error&) {
+            return;  // no thread to spare: silence
+        }
+        worker_ = std::move(worker);
+    }
+    // The worker finds and reads the file; whether it plays shows in its report.
+    clip.voice = ++last_voice_;
+    worker_->post({Worker::Command::Play, clip.voice, clip.content->path});
 }
 
 void Media::stop(Clip& clip) {
     if (!clip.voice) return;
-    sound_->stop(clip.voice);
+    worker_->post({Worker::Command::Stop, clip.voice, {}});
     clip.voice = 0;
 }
 
@@ -306,11 +291,6 @@ void Media::stop_all() {
     }
 }
 
-Sound& Media::sound() {
-    if (!sound_) sound_ = std::make_unique<Sound>(settings_);
-    return *sound_;
-}
-
 const QImage* Media::picture(const Scene& scene, int control) const {
     const auto it = clips_.find({&scene, control});
     if (it == clips_.end() || !it->second.content) return nullptr;
@@ -319,15 +299,19 @@ const QImage* Media::picture(const Scene& scene, int control) const {
 
 bool Media::playing(const Scene& scene, int control) const {
     const auto it = clips_.find({&scene, control});
-    return it != clips_.end() && it->second.voice && sound_->playing(it->second.voice);
+    return it != clips_.end() && it->second.voice && worker_->reports_playing(it->second.voice);
 }
 
 bool Media::anything_playing() const {
     for (const auto& [key, clip] : clips_)
-        if (clip.voice && sound_->playing(clip.voice)) return true;
+        if (clip.voice && worker_->reports_playing(clip.voice)) return true;
     return false;
 }
 
-bool Media::sound_available() const { return sound_ && sound_->up(); }
+bool Media::sound_available() const {
+    if (!worker_) return false;
+    std::lock_guard hold(worker_->lock);
+    return worker_->up;
+}
 
 }  // namespace zepo::qt

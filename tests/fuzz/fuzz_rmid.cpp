@@ -8,7 +8,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArrayView bytes(data, qsizetype(size));
     const auto midi = zepo::qt::midi_of_rmid(bytes);
-    // What comes out is a MIDI file, found within the input.
-    if (midi && (!midi->startsWith("MThd") || !bytes.contains(*midi))) std::abort();
+    // What comes out is a MIDI file, lying within the input (not a copy).
+    if (midi && (!midi->startsWith("MThd") || midi->data() < bytes.data() ||
+                 midi->data() + midi->size() > bytes.data() + bytes.size()))
+        std::abort();
     return 0;
 }

@@ -47,6 +47,15 @@ inline QByteArray smf(quint16 format, const std::vector<QByteArray>& tracks) {
 // four seconds at the default tempo.
 inline QByteArray tiny_midi() { return smf(0, {scale_track(0, 0, {60, 62, 64, 65, 67, 69, 71, 72})}); }
 
+// One track of `pairs` note-on/note-off pairs, all at one moment (delta 0):
+// a file that buries the synthesiser under work.
+inline QByteArray notes_at_one_moment(int pairs) {
+    QByteArray track;
+    track.reserve(qsizetype(pairs) * 8 + 4);
+    for (int i = 0; i < pairs; ++i) track.append("\x00\x90\x3C\x64\x00\x80\x3C\x40", 8);
+    return smf(0, {track.append(QByteArray("\x00\xFF\x2F\x00", 4))});
+}
+
 struct Chunk {
     QByteArray id, body;
 };
