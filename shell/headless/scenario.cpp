@@ -59,8 +59,10 @@ std::optional<long long> number(const std::string& w) {
         base = 16;
         s.remove_prefix(2);
     }
+    // One sign at most: from_chars would take a second one.
+    if (s.empty() || s.front() == '-' || s.front() == '+') return std::nullopt;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
     return neg ? -v : v;
 }
 
@@ -71,6 +73,24 @@ std::string hex(Color c) {
 }
 
 const char* yes(bool b) { return b ? "True" : "False"; }
+
+// One advance moves the clock by a day at most: more is no play a person
+// could make, and a repeating timer delivers every tick on the way.
+constexpr Millis kLongestAdvance = 86'400'000;
+
+// What an advance step asks for, or why it cannot be reached.
+std::optional<Millis> advance_length(const std::string& w, std::string& why) {
+    const auto ms = number(w);
+    if (!ms || *ms < 0) {
+        why = "advance takes a number of milliseconds";
+        return std::nullopt;
+    }
+    if (*ms > kLongestAdvance) {
+        why = "advance " + w + " is more than a day (" + std::to_string(kLongestAdvance) + " ms) in one step";
+        return std::nullopt;
+    }
+    return *ms;
+}
 
 }  // namespace
 
@@ -84,6 +104,7 @@ Outcome Scenario::run(std::string_view file_name, std::string_view text, std::os
     std::istringstream in{std::string(text)};
     for (std::string l; std::getline(in, l);) lines_.push_back(l);
     try {
+        check_advances();
         rt_.start();
         steps(false);
         if (failure_) {
@@ -97,6 +118,24 @@ Outcome Scenario::run(std::string_view file_name, std::string_view text, std::os
         // The scenario ended with a message box open: nothing more to check.
         return failure_ ? Outcome::Failed : Outcome::Passed;
     }
+}
+
+// Every advance is checked before the program starts, so that a step that
+// cannot be reached is refused before anything has run. The clock moves
+// only by advances, so their sum bounds every time the file can reach.
+void Scenario::check_advances() {
+    Millis total = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        bool ok = true;
+        const auto t = words(lines_[i], ok);
+        if (!ok || t.empty() || t[0] != "advance" || t.size() != 2) continue;
+        line_ = int(i + 1);
+        std::string why;
+        const auto ms = advance_length(t[1], why);
+        if (!ms) malformed(why);
+        if (__builtin_add_overflow(total, *ms, &total)) malformed("the advances add up past the clock's range");
+    }
+    line_ = 0;
 }
 
 void Scenario::steps(bool inside_box) {
@@ -124,10 +163,10 @@ void Scenario::message_box(std::string_view, std::string_view) {
 
 void Scenario::failure(std::string_view report) { failure_ = std::string(report); }
 
-void Scenario::advance(Millis ms) {
+void Scenario::advance_to(Millis target) {
     // The target is fixed when the step starts; steps inside a box that a
     // tick opens count toward it.
-    advance_virtual_clock(rt_, now_, now_ + ms);
+    advance_virtual_clock(rt_, now_, target);
 }
 
 Scene& Scenario::scene(const std::string& name) {
@@ -187,9 +226,12 @@ void Scenario::step(const std::vector<std::string>& t, bool inside_box, bool& bo
 
     if (verb == "advance") {
         need(2);
-        auto ms = number(t[1]);
-        if (!ms || *ms < 0) malformed("advance takes a number of milliseconds");
-        advance(*ms);
+        std::string why;
+        const auto ms = advance_length(t[1], why);
+        if (!ms) malformed(why);
+        Millis target;
+        if (__builtin_add_overflow(now_, *ms, &target)) malformed("advance " + t[1] + " goes past the clock's range");
+        advance_to(target);
     } else if (verb == "show") {
         need(2);
         if (!rt_.type(t[1])) malformed("no scene \"" + t[1] + "\" in the game");

@@ -36,7 +36,7 @@ public:
     void failure(std::string_view report) override;
 
     Runtime& runtime() { return rt_; }
-    void advance(Millis ms);
+    void advance_to(Millis target);
 
 private:
     struct Stop {
@@ -44,6 +44,7 @@ private:
     };
     struct EndOfFile {};
 
+    void check_advances();
     void steps(bool inside_box);
     void step(const std::vector<std::string>& tokens, bool inside_box, bool& box_closed);
     void expect(const std::vector<std::string>& t);
