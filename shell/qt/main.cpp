@@ -4,11 +4,12 @@
 
 #include "scenes/catalog.h"
 #include "scenes/pictures.h"
+#include "shell/qt/display.h"
 #include "shell/qt/host.h"
 #include "shell/qt/painting.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    const auto app = zepo::qt::application_or_exit(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Z.E.P.O."));
     QCoreApplication::setApplicationVersion(QStringLiteral("0.00.0005"));
 
