@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 
@@ -101,10 +103,38 @@ Outcome Scenario::run(std::string_view file_name, std::string_view text, std::os
     file_ = std::string(file_name);
     err_ = &err;
     lines_.clear();
+    source_ = nullptr;
     std::istringstream in{std::string(text)};
     for (std::string l; std::getline(in, l);) lines_.push_back(l);
     try {
         check_advances();
+    } catch (const Stop& s) {
+        return s.outcome;
+    }
+    return play(err);
+}
+
+Outcome Scenario::run(std::string_view name, StepSource& source, std::ostream& err) {
+    file_ = std::string(name);
+    err_ = &err;
+    lines_.clear();
+    source_ = &source;
+    return play(err);
+}
+
+std::optional<std::string> Scenario::next_line() {
+    if (next_ == lines_.size() && source_) {
+        auto l = source_->next_step();
+        if (!l) return std::nullopt;
+        lines_.push_back(std::move(*l));
+    }
+    if (next_ == lines_.size()) return std::nullopt;
+    line_ = int(++next_);
+    return lines_[next_ - 1];
+}
+
+Outcome Scenario::play(std::ostream& err) {
+    try {
         rt_.start();
         steps(false);
         if (failure_) {
@@ -116,7 +146,9 @@ Outcome Scenario::run(std::string_view file_name, std::string_view text, std::os
         return s.outcome;
     } catch (const EndOfFile&) {
         // The scenario ended with a message box open: nothing more to check.
-        return failure_ ? Outcome::Failed : Outcome::Passed;
+        if (!failure_) return Outcome::Passed;
+        err << file_ << ": the run time failed: " << *failure_ << '\n';
+        return Outcome::Failed;
     }
 }
 
@@ -139,10 +171,9 @@ void Scenario::check_advances() {
 }
 
 void Scenario::steps(bool inside_box) {
-    while (next_ < lines_.size()) {
-        line_ = int(++next_);
+    while (const auto l = next_line()) {
         bool ok = true;
-        const auto t = words(lines_[next_ - 1], ok);
+        const auto t = words(*l, ok);
         if (!ok) malformed("unterminated text");
         if (t.empty()) continue;
         if (failure_) {
@@ -381,6 +412,31 @@ void Scenario::expect(const std::vector<std::string>& t) {
         }
         if (got != want) failed(what + " " + want, got, show);
     }
+}
+
+int scenario_main(int argc, char** argv, std::span<const SceneType* const> catalog, std::string_view start) {
+    if (argc < 2) {
+        std::cerr << "usage: " << (argc ? argv[0] : "zepo-scenario") << " FILE...\n";
+        return 2;
+    }
+    int worst = 0, passed = 0, failed = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        if (!in) {
+            std::cerr << argv[i] << ": cannot be read\n";
+            worst = std::max(worst, 2);
+            ++failed;
+            continue;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        Scenario scenario(catalog, start);
+        const int outcome = int(scenario.run(argv[i], text.str(), std::cerr));
+        worst = std::max(worst, outcome);
+        (outcome == 0 ? passed : failed)++;
+    }
+    std::cout << passed << " passed, " << failed << " failed\n";
+    return worst;
 }
 
 }  // namespace zepo::headless
