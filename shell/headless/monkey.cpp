@@ -371,8 +371,23 @@ public:
                 if (seconds_since(started) >= o_.shrink_budget) break;
             }
             if (reduced) continue;
-            if (n >= steps.size()) break;
-            n = std::min(n * 2, steps.size());
+            if (n < steps.size()) {
+                n = std::min(n * 2, steps.size());
+                continue;
+            }
+            // One step at a time leaves pairs that only go together (a
+            // click that opens a box and its "ok"): try those too.
+            for (std::size_t i = 0; i + 1 < steps.size() && !reduced; ++i) {
+                std::vector<std::string> rest = steps;
+                rest.erase(rest.begin() + std::ptrdiff_t(i), rest.begin() + std::ptrdiff_t(i) + 2);
+                if (!rest.empty() && reproduces(rest)) {
+                    steps = std::move(rest);
+                    reduced = true;
+                }
+                if (seconds_since(started) >= o_.shrink_budget) break;
+            }
+            if (!reduced) break;
+            n = 2;
         }
         return steps;
     }
