@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test headless: the run time's own tests, the
-# scenarios and the media clips' tests under AddressSanitizer and UBSan, the
+# scenarios, the media clips' tests and the monkey under AddressSanitizer and UBSan, the
 # fuzzers for a bounded time, then every test of the normal build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,8 +9,9 @@ export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
 
 cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DZEPO_SANITIZE=ON >/dev/null
-ninja -C build-sanitize zepo_runtime_tests zepo_scene_tests zepo-scenario zepo_media_tests fuzz_clip_object fuzz_rmid
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L 'runtime|media'
+ninja -C build-sanitize zepo_runtime_tests zepo_scene_tests zepo-scenario zepo_media_tests fuzz_clip_object fuzz_rmid \
+  zepo-monkey zepo-monkey-trap zepo-scenario-trap
+ctest --test-dir build-sanitize --output-on-failure -j "$jobs" -L 'runtime|media|monkey'
 
 # The fuzzers under libFuzzer (clang), both at once for 28 s each, on a copy
 # of their seeds; a crash, a leak or a failed check fails the run, and its

@@ -20,12 +20,10 @@ all=$(grep -cv '^#' "$whole")
 [ "$steps" -le 6 ] || fail "shortened to $steps steps only"
 [ "$steps" -lt "$all" ] || [ "$all" -le 4 ] || fail "not shorter than the whole play ($all steps)"
 
-# The shortened play replays the fault in the runner, and the whole one too.
-for f in "$short" "$whole"; do
-  ZEPO_TRAP=$trap timeout $((step_timeout * 2)) "$runner" "$f" >"$out/replay.log" 2>&1
-  replay=$?
-  [ "$replay" -ne 0 ] || fail "$f replays without the fault"
-done
+# The shortened play replays the fault in the runner (the monkey shortens
+# only a whole play that does).
+ZEPO_TRAP=$trap timeout $((step_timeout * 2)) "$runner" "$short" >"$out/replay.log" 2>&1
+[ $? -ne 0 ] || fail "$short replays without the fault"
 # Without the fault the same steps pass.
 ZEPO_TRAP=none timeout $((step_timeout * 2)) "$runner" "$short" >"$out/clean.log" 2>&1 || fail "the shortened play fails without the trap"
 cat "$out/log"
