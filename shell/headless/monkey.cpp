@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -445,6 +446,10 @@ int monkey_main(int argc, char** argv, std::span<const SceneType* const> catalog
     }
     o.self = self_path();
     if (o.runner.empty()) o.runner = (fs::path(o.self).parent_path() / "zepo-scenario").string();
+    if (access(o.runner.c_str(), X_OK) != 0) {
+        std::cerr << "monkey: no scenario runner at " << o.runner << " (give one with --runner)\n";
+        return 2;
+    }
     std::error_code ec;
     fs::create_directories(o.out, ec);
     const fs::path work = o.out / ("monkey-" + std::to_string(o.seed) + ".work");
