@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fstream>
+#include <iostream>
 #include <ostream>
 #include <sstream>
 
@@ -59,8 +61,10 @@ std::optional<long long> number(const std::string& w) {
         base = 16;
         s.remove_prefix(2);
     }
+    // One sign at most: from_chars would take a second one.
+    if (s.empty() || s.front() == '-' || s.front() == '+') return std::nullopt;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v, base);
-    if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
+    if (ec != std::errc() || p != s.data() + s.size()) return std::nullopt;
     return neg ? -v : v;
 }
 
@@ -72,6 +76,24 @@ std::string hex(Color c) {
 
 const char* yes(bool b) { return b ? "True" : "False"; }
 
+// One advance moves the clock by a day at most: more is no play a person
+// could make, and a repeating timer delivers every tick on the way.
+constexpr Millis kLongestAdvance = 86'400'000;
+
+// What an advance step asks for, or why it cannot be reached.
+std::optional<Millis> advance_length(const std::string& w, std::string& why) {
+    const auto ms = number(w);
+    if (!ms || *ms < 0) {
+        why = "advance takes a number of milliseconds";
+        return std::nullopt;
+    }
+    if (*ms > kLongestAdvance) {
+        why = "advance " + w + " is more than a day (" + std::to_string(kLongestAdvance) + " ms) in one step";
+        return std::nullopt;
+    }
+    return *ms;
+}
+
 }  // namespace
 
 Scenario::Scenario(std::span<const SceneType* const> catalog, std::string_view start)
@@ -81,8 +103,37 @@ Outcome Scenario::run(std::string_view file_name, std::string_view text, std::os
     file_ = std::string(file_name);
     err_ = &err;
     lines_.clear();
+    source_ = nullptr;
     std::istringstream in{std::string(text)};
     for (std::string l; std::getline(in, l);) lines_.push_back(l);
+    try {
+        check_advances();
+    } catch (const Stop& s) {
+        return s.outcome;
+    }
+    return play(err);
+}
+
+Outcome Scenario::run(std::string_view name, StepSource& source, std::ostream& err) {
+    file_ = std::string(name);
+    err_ = &err;
+    lines_.clear();
+    source_ = &source;
+    return play(err);
+}
+
+std::optional<std::string> Scenario::next_line() {
+    if (next_ == lines_.size() && source_) {
+        auto l = source_->next_step();
+        if (!l) return std::nullopt;
+        lines_.push_back(std::move(*l));
+    }
+    if (next_ == lines_.size()) return std::nullopt;
+    line_ = int(++next_);
+    return lines_[next_ - 1];
+}
+
+Outcome Scenario::play(std::ostream& err) {
     try {
         rt_.start();
         steps(false);
@@ -95,15 +146,34 @@ Outcome Scenario::run(std::string_view file_name, std::string_view text, std::os
         return s.outcome;
     } catch (const EndOfFile&) {
         // The scenario ended with a message box open: nothing more to check.
-        return failure_ ? Outcome::Failed : Outcome::Passed;
+        if (!failure_) return Outcome::Passed;
+        err << file_ << ": the run time failed: " << *failure_ << '\n';
+        return Outcome::Failed;
     }
 }
 
-void Scenario::steps(bool inside_box) {
-    while (next_ < lines_.size()) {
-        line_ = int(++next_);
+// Every advance is checked before the program starts, so that a step that
+// cannot be reached is refused before anything has run. The clock moves
+// only by advances, so their sum bounds every time the file can reach.
+void Scenario::check_advances() {
+    Millis total = 0;
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
         bool ok = true;
-        const auto t = words(lines_[next_ - 1], ok);
+        const auto t = words(lines_[i], ok);
+        if (!ok || t.empty() || t[0] != "advance" || t.size() != 2) continue;
+        line_ = int(i + 1);
+        std::string why;
+        const auto ms = advance_length(t[1], why);
+        if (!ms) malformed(why);
+        if (__builtin_add_overflow(total, *ms, &total)) malformed("the advances add up past the clock's range");
+    }
+    line_ = 0;
+}
+
+void Scenario::steps(bool inside_box) {
+    while (const auto l = next_line()) {
+        bool ok = true;
+        const auto t = words(*l, ok);
         if (!ok) malformed("unterminated text");
         if (t.empty()) continue;
         if (failure_) {
@@ -124,10 +194,10 @@ void Scenario::message_box(std::string_view, std::string_view) {
 
 void Scenario::failure(std::string_view report) { failure_ = std::string(report); }
 
-void Scenario::advance(Millis ms) {
+void Scenario::advance_to(Millis target) {
     // The target is fixed when the step starts; steps inside a box that a
     // tick opens count toward it.
-    advance_virtual_clock(rt_, now_, now_ + ms);
+    advance_virtual_clock(rt_, now_, target);
 }
 
 Scene& Scenario::scene(const std::string& name) {
@@ -187,9 +257,12 @@ void Scenario::step(const std::vector<std::string>& t, bool inside_box, bool& bo
 
     if (verb == "advance") {
         need(2);
-        auto ms = number(t[1]);
-        if (!ms || *ms < 0) malformed("advance takes a number of milliseconds");
-        advance(*ms);
+        std::string why;
+        const auto ms = advance_length(t[1], why);
+        if (!ms) malformed(why);
+        Millis target;
+        if (__builtin_add_overflow(now_, *ms, &target)) malformed("advance " + t[1] + " goes past the clock's range");
+        advance_to(target);
     } else if (verb == "show") {
         need(2);
         if (!rt_.type(t[1])) malformed("no scene \"" + t[1] + "\" in the game");
@@ -339,6 +412,31 @@ void Scenario::expect(const std::vector<std::string>& t) {
         }
         if (got != want) failed(what + " " + want, got, show);
     }
+}
+
+int scenario_main(int argc, char** argv, std::span<const SceneType* const> catalog, std::string_view start) {
+    if (argc < 2) {
+        std::cerr << "usage: " << (argc ? argv[0] : "zepo-scenario") << " FILE...\n";
+        return 2;
+    }
+    int worst = 0, passed = 0, failed = 0;
+    for (int i = 1; i < argc; ++i) {
+        std::ifstream in(argv[i], std::ios::binary);
+        if (!in) {
+            std::cerr << argv[i] << ": cannot be read\n";
+            worst = std::max(worst, 2);
+            ++failed;
+            continue;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        Scenario scenario(catalog, start);
+        const int outcome = int(scenario.run(argv[i], text.str(), std::cerr));
+        worst = std::max(worst, outcome);
+        (outcome == 0 ? passed : failed)++;
+    }
+    std::cout << passed << " passed, " << failed << " failed\n";
+    return worst;
 }
 
 }  // namespace zepo::headless

@@ -13,12 +13,22 @@ namespace zepo::headless {
 
 enum class Outcome : int { Passed = 0, Failed = 1, Malformed = 2 };
 
+// Steps made up while the game plays (the monkey): asked for one line at a
+// time, after the previous one has run; nullopt ends the scenario.
+class StepSource {
+public:
+    virtual ~StepSource() = default;
+    virtual std::optional<std::string> next_step() = 0;
+};
+
 class Scenario final : public Host {
 public:
     Scenario(std::span<const SceneType* const> catalog, std::string_view start);
 
     // Plays the steps against a fresh program; reports failures to err.
     Outcome run(std::string_view file_name, std::string_view text, std::ostream& err);
+    // Plays the steps that the source makes up, against a fresh program.
+    Outcome run(std::string_view name, StepSource& source, std::ostream& err);
 
     // Host
     Millis now() override { return now_; }
@@ -36,7 +46,7 @@ public:
     void failure(std::string_view report) override;
 
     Runtime& runtime() { return rt_; }
-    void advance(Millis ms);
+    void advance_to(Millis target);
 
 private:
     struct Stop {
@@ -44,6 +54,9 @@ private:
     };
     struct EndOfFile {};
 
+    Outcome play(std::ostream& err);
+    std::optional<std::string> next_line();
+    void check_advances();
     void steps(bool inside_box);
     void step(const std::vector<std::string>& tokens, bool inside_box, bool& box_closed);
     void expect(const std::vector<std::string>& t);
@@ -56,10 +69,15 @@ private:
     Millis now_ = 0;
     std::string file_;
     std::vector<std::string> lines_;
+    StepSource* source_ = nullptr;
     std::size_t next_ = 0;
     int line_ = 0;
     std::ostream* err_ = nullptr;
     std::optional<std::string> failure_;
 };
+
+// zepo-scenario FILE... on a game: 0 all passed, 1 an expectation failed, 2 a
+// malformed scenario.
+int scenario_main(int argc, char** argv, std::span<const SceneType* const> catalog, std::string_view start);
 
 }  // namespace zepo::headless

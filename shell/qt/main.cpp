@@ -4,12 +4,13 @@
 
 #include "scenes/catalog.h"
 #include "scenes/pictures.h"
+#include "shell/qt/display.h"
 #include "shell/qt/host.h"
 #include "shell/qt/painting.h"
 #include "zepo/build_info.h"
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    const auto app = zepo::qt::application_or_exit(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Z.E.P.O."));
     QCoreApplication::setApplicationVersion(QString::fromLatin1(zepo::build::version));
     // Wayland names the window after its desktop entry, not after the program.
