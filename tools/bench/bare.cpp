@@ -92,7 +92,10 @@ int measure_cpu(const int* ticks) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const long long entered = monotonic_ns();
     QApplication app(argc, argv);
+    report("main_ns", double(entered));
+    report("app_ns", double(monotonic_ns()));
     const char* mode = argc > 1 ? argv[1] : "--start";
     QLabel label(QStringLiteral("Z.E.P.O."));
     if (!std::strcmp(mode, "--start")) {

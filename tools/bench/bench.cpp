@@ -17,6 +17,7 @@
 #include <fcntl.h>
 #include <spawn.h>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -89,7 +90,9 @@ int game_start(QApplication& app) {
     const long long t1 = monotonic_ns();
     QApplication::setWindowIcon(
         QIcon(QStringLiteral(":/assets/%1.ico").arg(QString::fromUtf8(pictures::program_icon.id))));
+    const long long t1a = monotonic_ns();
     QApplication::setFont(host.assets().font(Font{}));
+    report("icon_ns", double(t1a - t1));
     Runtime runtime(scenes::catalog(), scenes::kStartScene, host);
     host.attach(runtime);
     const long long t2 = monotonic_ns();
@@ -233,6 +236,24 @@ int game_frame() {
     return 0;
 }
 
+// Every picture decoded from the program's resources, from nothing cached.
+int game_decode() {
+    constexpr int kPasses = 5;
+    long long total = 0;
+    int n = 0;
+    for (int pass = 0; pass < kPasses; ++pass) {
+        qt::Assets assets;
+        for (const Picture* p : pictures::all) {
+            const long long t0 = monotonic_ns();
+            assets.picture(*p);
+            total += monotonic_ns() - t0;
+            ++n;
+        }
+    }
+    report("decode_ns", double(total) / n);
+    return 0;
+}
+
 // --- the parent -----------------------------------------------------------
 
 std::string self_dir;
@@ -294,6 +315,11 @@ Child run(const std::string& program, const char* mode, const char* platform) {
     return c;
 }
 
+double value(const Child& c, const char* key) {
+    const auto it = c.values.find(key);
+    return it == c.values.end() ? 0.0 : it->second;
+}
+
 double median(std::vector<double> v) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
@@ -323,6 +349,8 @@ int parent(int rounds) {
     const bool display = std::getenv("DISPLAY") != nullptr;
     std::vector<const char*> platforms{"offscreen"};
     if (display) platforms.push_back("xcb");
+    // The rows that need no window system's view run on the display if any.
+    const char* shown = display ? "xcb" : "offscreen";
     std::map<std::string, std::vector<double>> m;
     bool failed = false;
     auto take = [&](const Child& c, const std::string& what) {
@@ -338,37 +366,39 @@ int parent(int rounds) {
             const std::string tag = p;
             const Child g = take(run("zepo-bench", "--start", p), "the game's start");
             const Child b = take(run("zepo-bench-bare", "--start", p), "the bare start");
-            m["start_game_" + tag].push_back((g.values.at("first_paint_ns") - double(g.spawned_ns)) / 1e6);
-            m["start_bare_" + tag].push_back((b.values.at("first_paint_ns") - double(b.spawned_ns)) / 1e6);
-            m["libs_game_" + tag].push_back(g.values.at("libraries"));
-            m["libs_bare_" + tag].push_back(b.values.at("libraries"));
-            m["host_" + tag].push_back(g.values.at("host_ns") / 1e6);
-            m["fonts_" + tag].push_back(g.values.at("fonts_icon_ns") / 1e6);
-            m["warm_" + tag].push_back(g.values.at("warm_up_ns") / 1e6);
+            m["start_game_" + tag].push_back((value(g, "first_paint_ns") - double(g.spawned_ns)) / 1e6);
+            m["start_bare_" + tag].push_back((value(b, "first_paint_ns") - double(b.spawned_ns)) / 1e6);
+            m["libs_game_" + tag].push_back(value(g, "libraries"));
+            m["libs_bare_" + tag].push_back(value(b, "libraries"));
+            m["host_" + tag].push_back(value(g, "host_ns") / 1e6);
+            m["fonts_" + tag].push_back(value(g, "fonts_icon_ns") / 1e6);
+            m["warm_" + tag].push_back(value(g, "warm_up_ns") / 1e6);
         }
-        const Child gi = take(run("zepo-bench", "--idle", nullptr), "the game's idle bar");
-        const Child bi = take(run("zepo-bench-bare", "--idle", nullptr), "the bare idle window");
-        const Child bt = take(run("zepo-bench-bare", "--timer", nullptr), "the bare timer");
-        auto pct = [](const Child& c) { return 100.0 * c.values.at("cpu_ns") / c.values.at("wall_ns"); };
-        auto per_tick = [](const Child& c) { return c.values.at("cpu_ns") / 1e6 / std::max(1.0, c.values.at("ticks")); };
+        const Child gi = take(run("zepo-bench", "--idle", shown), "the game's idle bar");
+        const Child bi = take(run("zepo-bench-bare", "--idle", shown), "the bare idle window");
+        const Child bt = take(run("zepo-bench-bare", "--timer", shown), "the bare timer");
+        auto pct = [](const Child& c) { return 100.0 * value(c, "cpu_ns") / value(c, "wall_ns"); };
+        auto per_tick = [](const Child& c) { return value(c, "cpu_ns") / 1e6 / std::max(1.0, value(c, "ticks")); };
         m["idle_game"].push_back(pct(gi));
         m["idle_bare"].push_back(pct(bi));
         m["timer_bare"].push_back(pct(bt));
         m["tick_game"].push_back(per_tick(gi));
         m["tick_bare"].push_back(per_tick(bt));
-        m["ticks_game"].push_back(gi.values.at("ticks"));
-        const Child gt = take(run("zepo-bench", "--tour", nullptr), "the game's play-through");
-        const Child bw = take(run("zepo-bench-bare", "--windows", nullptr), "the bare windows");
-        m["peak_game"].push_back(gt.values.at("peak_kib") / 1024);
-        m["peak_bare"].push_back(bw.values.at("peak_kib") / 1024);
-        m["ring1"].push_back(gt.values.at("after_first_ring_kib") / 1024);
-        m["ring2"].push_back(gt.values.at("after_second_ring_kib") / 1024);
-        m["ring3"].push_back(gt.values.at("after_third_ring_kib") / 1024);
-        m["scenes"].push_back(gt.values.at("scenes_shown"));
-        const Child gf = take(run("zepo-bench", "--frame", nullptr), "the game's frame");
-        const Child bf = take(run("zepo-bench-bare", "--frame", nullptr), "the bare frame");
-        m["frame_game"].push_back(gf.values.at("frame_ns") / 1e6);
-        m["frame_bare"].push_back(bf.values.at("frame_ns") / 1e6);
+        m["ticks_game"].push_back(value(gi, "ticks"));
+        const Child gt = take(run("zepo-bench", "--tour", shown), "the game's play-through");
+        const Child bw = take(run("zepo-bench-bare", "--windows", shown), "the bare windows");
+        m["peak_game"].push_back(value(gt, "peak_kib") / 1024);
+        m["peak_bare"].push_back(value(bw, "peak_kib") / 1024);
+        m["ring1"].push_back(value(gt, "after_first_ring_kib") / 1024);
+        m["ring2"].push_back(value(gt, "after_second_ring_kib") / 1024);
+        m["ring3"].push_back(value(gt, "after_third_ring_kib") / 1024);
+        m["scenes"].push_back(value(gt, "scenes_shown"));
+        const Child gf = take(run("zepo-bench", "--frame", shown), "the game's frame");
+        const Child bf = take(run("zepo-bench-bare", "--frame", shown), "the bare frame");
+        m["frame_game"].push_back(value(gf, "frame_ns") / 1e6);
+        m["frame_bare"].push_back(value(bf, "frame_ns") / 1e6);
+        const Child gd = take(run("zepo-bench", "--decode", "offscreen"), "the game's pictures");
+        m["decode"].push_back(value(gd, "decode_ns") / 1e6);
     }
     auto md = [&](const std::string& k) { return median(m[k]); };
     std::vector<Row> rows;
@@ -391,6 +421,10 @@ int parent(int rounds) {
     std::printf("\nstart-up of the game, %s: host %.2f ms, icon+fonts+run time %.2f ms, warm-up %.2f ms\n",
                 platforms.back(), md(std::string("host_") + platforms.back()),
                 md(std::string("fonts_") + platforms.back()), md(std::string("warm_") + platforms.back()));
+    struct stat game {};
+    if (stat((self_dir + "/zepo").c_str(), &game) == 0)
+        std::printf("the game's program: %.1f MB\n", double(game.st_size) / 1e6);
+    std::printf("a picture decoded from the program: %.3f ms on average\n", md("decode"));
     std::printf("bar room: %.0f ticks in %d ms\n", md("ticks_game"), kMeasureMs);
     std::printf("play-through: %.0f scenes shown; peak after the ring walked once %.1f, twice %.1f, three times "
                 "%.1f MiB (flat: %s)\n",
@@ -403,6 +437,7 @@ int parent(int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const long long entered = monotonic_ns();
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode.rfind("--", 0) != 0) {
         const std::string self = argv[0];
@@ -410,10 +445,15 @@ int main(int argc, char** argv) {
         return parent(argc > 1 ? std::max(1, std::atoi(argv[1])) : 5);
     }
     QApplication app(argc, argv);
-    if (mode == "--start") return game_start(app);
+    if (mode == "--start") {
+        report("main_ns", double(entered));
+        report("app_ns", double(monotonic_ns()));
+        return game_start(app);
+    }
     if (mode == "--idle") return game_idle();
     if (mode == "--tour") return game_tour();
     if (mode == "--frame") return game_frame();
+    if (mode == "--decode") return game_decode();
     std::fprintf(stderr, "zepo-bench: unknown mode %s\n", mode.c_str());
     return 2;
 }
