@@ -78,6 +78,9 @@ SceneWindow::SceneWindow(QtHost& host, Scene& scene)
 bool SceneWindow::live() const { return scene_ && !host_.ended() && host_.runtime(); }
 
 void SceneWindow::mark_dirty(const QRect& r) {
+    // A hidden window is painted whole when it is shown again: the ticks
+    // of a hidden scene leave nothing to do here.
+    if (!isVisible()) return;
     dirty_ += r;
     update(r);
 }
