@@ -165,7 +165,7 @@ void QtHost::window_shown(Scene& s) {
 }
 
 void QtHost::window_hidden(Scene& s) {
-    if (SceneWindow* w = window(s)) w->hide();
+    if (SceneWindow* w = window(s)) w->hide_and_let_go();
     // A hidden scene paints nothing, though its timers may go on.
     assets_.release(s);
 }

@@ -1,5 +1,6 @@
 #include "shell/qt/scene_window.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -90,6 +91,11 @@ void SceneWindow::repaint_dirty() {
     const QRegion r = dirty_;
     dirty_ = QRegion();
     if (isVisible()) repaint(r);
+}
+
+void SceneWindow::hide_and_let_go() {
+    hide();
+    if (QBackingStore* store = backingStore()) store->resize(QSize());
 }
 
 void SceneWindow::update_pointer() {

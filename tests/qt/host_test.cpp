@@ -2,6 +2,10 @@
 // pictures it keeps decoded for the scenes that are shown.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -60,20 +64,28 @@ TEST(ScenePictures, DecodedWhileShownDroppedWhenHidden) {
         EXPECT_TRUE(decoded(host, *p)) << p->id;
     EXPECT_FALSE(decoded(host, pictures::bar_glance));
 
-    // "ok": the briefing hides, the bar shows.
+    // "ok" (with the keyboard, so that nothing stays pressed): the briefing
+    // hides, the bar shows.
     Scene& briefing = *rt.find("mission2");
-    const Rect ok = briefing.placement_of(briefing.find_control("Command2"));
-    rt.mouse_down(briefing, ok.left + 15, ok.top + 15);
-    rt.mouse_up(briefing, ok.left + 15, ok.top + 15);
+    QWidget* w = host.window_of(briefing);
+    rt.key(briefing, Key::Tab);
+    QCoreApplication::processEvents();
+    const QImage before = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    rt.key(briefing, Key::Enter);
     ASSERT_FALSE(briefing.visible());
     EXPECT_FALSE(decoded(host, pictures::bartender_open));
     EXPECT_TRUE(decoded(host, pictures::corner_logo)) << "the bar shows it too";
     for (const Picture* p : {&pictures::bar_ahead, &pictures::bar_glance, &pictures::bar_smile})
         EXPECT_TRUE(decoded(host, *p)) << p->id;
 
-    // Shown again: decoded again.
+    // Shown again: decoded again, and on screen as it was although its
+    // hidden window gave its pixels back.
     rt.show_scene("mission2");
     EXPECT_TRUE(decoded(host, pictures::bartender_frown));
+    QCoreApplication::processEvents();
+    const QImage after = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == before);
 }
 
 }  // namespace
