@@ -95,7 +95,7 @@ void SceneWindow::repaint_dirty() {
 
 void SceneWindow::hide_and_let_go() {
     hide();
-    if (QBackingStore* store = backingStore()) store->resize(QSize());
+    if (QBackingStore* store = backingStore()) store->resize(QSize(1, 1));
 }
 
 void SceneWindow::update_pointer() {
