@@ -85,7 +85,8 @@ void QtHost::warm_up() {
     QImage img(128, 48, QImage::Format_RGB32);
     {
         QPainter p(&img);
-        for (const char* name : {"", "Comic Sans MS", "Playbill"}) {
+        // The opening's faces; the closing screen's comes with its first paint.
+        for (const char* name : {"", "Comic Sans MS"}) {
             p.setFont(assets_.font(Font{name, 12, false}));
             p.drawText(img.rect(), Qt::TextWordWrap, QStringLiteral("Zepo é"));
         }
