@@ -1,6 +1,7 @@
 #include "shell/qt/painting.h"
 
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -206,7 +207,12 @@ Assets::Assets() { init_assets(); }
 const QImage& Assets::picture(const Picture& pic) {
     auto it = pictures_.find(pic.id);
     if (it != pictures_.end()) return it->second.image;
-    QImage img(QStringLiteral(":/assets/") + QString::fromUtf8(pic.id) + QStringLiteral(".bmp"));
+    // Read as BMP and nothing else: a compressed resource would otherwise be
+    // shown to every image plug-in (each loaded for it) before the built-in
+    // reader.
+    QImageReader reader(QStringLiteral(":/assets/") + QString::fromUtf8(pic.id) + QStringLiteral(".bmp"), "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage img = reader.read();
     if (img.isNull())
         std::fprintf(stderr, "zepo: the picture %s is missing from the program\n", pic.id);
     else

@@ -132,7 +132,7 @@ int main(int argc, char** argv) {
         const QImage picture = drawn_picture(1);
         Picture w(&picture);
         w.show();
-        QCoreApplication::processEvents();
+        wait_exposed(w);
         constexpr int kFrames = 2000;
         const long long t0 = monotonic_ns();
         for (int i = 0; i < kFrames; ++i) w.repaint();

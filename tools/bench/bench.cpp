@@ -223,8 +223,8 @@ int game_frame() {
     Runtime rt(scenes::catalog(), "fin", host);
     host.attach(rt);
     rt.start();
-    QCoreApplication::processEvents();
     Scene& s = *rt.find("fin");
+    wait_exposed(*host.window_of(s));
     const PixelRect r = s.pixel_bounds(s.find_control("Image10"));
     constexpr int kFrames = 2000;
     const long long t0 = monotonic_ns();

@@ -4,6 +4,9 @@
 // libraries mapped. Each child prints "key value" lines for its parent.
 #include <sys/resource.h>
 
+#include <QCoreApplication>
+#include <QWindow>
+
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -46,6 +49,16 @@ inline long status_kib(const char* field) {
     for (std::string line; std::getline(status, line);)
         if (line.rfind(key, 0) == 0) return std::atol(line.c_str() + key.size());
     return -1;
+}
+
+// Events until the window is on screen (the window system has exposed it),
+// so that painting it goes all the way to the screen.
+template <class Window>
+void wait_exposed(Window& w) {
+    const long long give_up = monotonic_ns() + 2'000'000'000LL;
+    while (!(w.windowHandle() && w.windowHandle()->isExposed()) && monotonic_ns() < give_up)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::processEvents();
 }
 
 inline void report(const char* key, double value) {
