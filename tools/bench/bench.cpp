@@ -4,7 +4,8 @@
 // machine, under a display (xvfb-run -a) to have the window-system rows too.
 //   zepo-bench [ROUNDS]      every measure, ROUNDS paired runs (default 5), medians
 // The same program runs the game's side of each measure as a child:
-//   --start --idle --tour --frame (see the functions below).
+//   --start --idle --tour --frame --decode (see the functions below);
+// ZEPO_BENCH_TRACE=1 prints each step of the play-through and where it led.
 #include <QApplication>
 #include <QDialog>
 #include <QIcon>
@@ -137,7 +138,7 @@ int game_idle() {
 // briefing, the bar, the ring of views with the washrooms and the jukebox
 // (twice), the street, the murder road, then the explosion, to the end.
 struct Step {
-    enum Op { Advance, Click, Key, Show, Mark } op;
+    enum Op { Advance, Click, Key, Show } op;
     const char* scene = "";
     const char* what = "";
     Millis ms = 0;
@@ -189,7 +190,6 @@ int game_tour() {
                 }
                 break;
             case Step::Show: rt.show_scene(s.scene); break;
-            case Step::Mark: break;
         }
         QCoreApplication::processEvents();
         for (Scene* sc : rt.scenes())
