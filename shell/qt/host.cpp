@@ -11,9 +11,19 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
+#include <QSocketNotifier>
 #include <QStyleOptionButton>
+#include <QTimer>
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
+
+#ifdef __linux__
+#include <sys/prctl.h>
+#include <sys/timerfd.h>
+#include <unistd.h>
+#endif
 
 #include "shell/qt/scene_window.h"
 
@@ -45,11 +55,40 @@ int message_box_title_width(const QString& title) {
     return QFontMetrics(f).horizontalAdvance(title) + kTitleBarButtons * kTitleBarButtonWidth + kTitleBarMargins;
 }
 
-QtHost::QtHost(VirtualClock clock) : clock_(std::move(clock)) {
-    started_.start();
-    timer_.setSingleShot(true);
-    timer_.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer_, &QTimer::timeout, [this] { wake(); });
+namespace {
+
+qint64 monotonic_ns() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+}  // namespace
+
+QtHost::QtHost(VirtualClock clock) : clock_(std::move(clock)), origin_ns_(monotonic_ns()) {
+    if (!clock_) {
+#ifdef __linux__
+        // The kernel wakes us at the due time itself: no rounding to whole
+        // milliseconds, and no spinning through the last fraction of one.
+        timer_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
+        // The kernel's default slack would let each wake-up come 50 us late.
+        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
+        if (timer_fd_ >= 0) {
+            notifier_ = std::make_unique<QSocketNotifier>(timer_fd_, QSocketNotifier::Read);
+            QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
+                std::uint64_t expirations = 0;
+                [[maybe_unused]] const auto n = ::read(timer_fd_, &expirations, sizeof expirations);
+                wake();
+            });
+        }
+#endif
+        if (timer_fd_ < 0) {
+            timer_ = std::make_unique<QTimer>();
+            timer_->setSingleShot(true);
+            timer_->setTimerType(Qt::PreciseTimer);
+            QObject::connect(timer_.get(), &QTimer::timeout, [this] { wake(); });
+        }
+    }
     // Windows come and go between scenes; only the run time ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     assets_.clip_picture = [this](const Scene& s, int control) { return media_.picture(s, control); };
@@ -58,6 +97,10 @@ QtHost::QtHost(VirtualClock clock) : clock_(std::move(clock)) {
 QtHost::~QtHost() {
     // The run time may be gone already: its scenes are not touched.
     for (SceneWindow* w : windows_) delete w;
+    notifier_.reset();
+#ifdef __linux__
+    if (timer_fd_ >= 0) ::close(timer_fd_);
+#endif
 }
 
 QWidget* QtHost::window_of(const Scene& s) const { return window(s); }
@@ -69,7 +112,8 @@ void QtHost::warm_up() {
     QImage img(128, 48, QImage::Format_RGB32);
     {
         QPainter p(&img);
-        for (const char* name : {"", "Comic Sans MS", "Playbill"}) {
+        // The opening's faces; the closing screen's comes with its first paint.
+        for (const char* name : {"", "Comic Sans MS"}) {
             p.setFont(assets_.font(Font{name, 12, false}));
             p.drawText(img.rect(), Qt::TextWordWrap, QStringLiteral("Zepo é"));
         }
@@ -86,7 +130,9 @@ void QtHost::warm_up() {
 
 // --- clock ----------------------------------------------------------------
 
-Millis QtHost::now() { return clock_ ? clock_() : started_.nsecsElapsed() / kNsPerMs; }
+qint64 QtHost::elapsed_ns() const { return monotonic_ns() - origin_ns_; }
+
+Millis QtHost::now() { return clock_ ? clock_() : elapsed_ns() / kNsPerMs; }
 
 void QtHost::wake_at(std::optional<Millis> due) {
     due_ = due;
@@ -94,29 +140,35 @@ void QtHost::wake_at(std::optional<Millis> due) {
 }
 
 void QtHost::arm() {
-    if (!due_ || ended_) {
-        timer_.stop();
+    if (clock_) return;  // the virtual clock's owner calls Runtime::clock()
+    const bool stop = !due_ || ended_;
+#ifdef __linux__
+    if (timer_fd_ >= 0) {
+        // Absolute, on the clock that now() reads: a late wake-up never
+        // pushes the next one back. A due time already past fires at once.
+        itimerspec spec{};
+        if (!stop) {
+            const qint64 at = std::max<qint64>(origin_ns_ + *due_ * kNsPerMs, 1);
+            spec.it_value.tv_sec = time_t(at / 1'000'000'000);
+            spec.it_value.tv_nsec = long(at % 1'000'000'000);
+        }
+        timerfd_settime(timer_fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
         return;
     }
-    const qint64 left = *due_ * kNsPerMs - started_.nsecsElapsed();
-    if (left <= 0) {
-        timer_.start(0);
+#endif
+    if (stop) {
+        timer_->stop();
         return;
     }
-    // Qt waits whole milliseconds and wakes up to 1 ms after the wait, so the
-    // wait is rounded down, and the last fraction of a millisecond passes in
-    // zero-length waits that keep the event loop turning. A long wait gets
-    // the kernel's slack on top (0.1 % of it): it stops short by more than
-    // that, and the rest is waited for apart.
-    qint64 ms = left / kNsPerMs;
-    if (ms > 20) ms -= 2 + ms / 500;
-    timer_.start(int(ms));
+    // Qt's timers count whole milliseconds: wait rounded up, and never early.
+    const qint64 left = *due_ * kNsPerMs - elapsed_ns();
+    timer_->start(int(std::max<qint64>(0, (left + kNsPerMs - 1) / kNsPerMs)));
 }
 
 void QtHost::wake() {
     if (ended_ || !runtime_) return;
-    if (due_ && started_.nsecsElapsed() < *due_ * kNsPerMs) {
-        arm();  // the first leg of a long wait, or woken early
+    if (due_ && elapsed_ns() < *due_ * kNsPerMs) {
+        arm();  // woken early
         return;
     }
     runtime_->clock();
@@ -134,17 +186,21 @@ void QtHost::window_created(Scene& s) {
 void QtHost::window_shown(Scene& s) {
     SceneWindow* w = window(s);
     if (!w || ended_) return;
+    assets_.retain(s);
     w->show();
     w->raise();
     w->activateWindow();
 }
 
 void QtHost::window_hidden(Scene& s) {
-    if (SceneWindow* w = window(s)) w->hide();
+    if (SceneWindow* w = window(s)) w->hide_and_let_go();
+    // A hidden scene paints nothing, though its timers may go on.
+    assets_.release(s);
 }
 
 void QtHost::window_destroyed(Scene& s) {
     media_.scene_destroyed(s);
+    assets_.release(s);
     SceneWindow* w = window(s);
     if (!w) return;
     s.host_data = nullptr;
@@ -223,7 +279,7 @@ void QtHost::clip_action(Scene& s, int control, int action) { media_.action(s, c
 void QtHost::program_ended() {
     if (ended_) return;
     ended_ = true;
-    timer_.stop();
+    arm();
     media_.stop_all();
     // Every window, a message box too: the event loop may stop inside one.
     for (QWidget* w : QApplication::topLevelWidgets()) w->hide();

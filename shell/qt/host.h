@@ -2,10 +2,10 @@
 // The Qt host: one top-level window per scene, painted from the run time's
 // model; the mouse, the keys and the window system's requests go back to
 // the run time. The game's behaviour stays in the run time and the scenes.
-#include <QElapsedTimer>
 #include <QString>
-#include <QTimer>
+#include <QtGlobal>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -13,6 +13,8 @@
 #include "shell/qt/painting.h"
 #include "shell/runtime/runtime.h"
 
+class QSocketNotifier;
+class QTimer;
 class QWidget;
 
 namespace zepo::qt {
@@ -45,7 +47,7 @@ public:
     bool ended() const { return ended_; }
     int exit_code() const { return exit_code_; }
     // The real clock in nanoseconds, on the same origin as now().
-    qint64 elapsed_ns() const { return started_.nsecsElapsed(); }
+    qint64 elapsed_ns() const;
     // The time the run time last asked to be woken at.
     std::optional<Millis> wake_due() const { return due_; }
     QWidget* window_of(const Scene& s) const;
@@ -73,8 +75,12 @@ private:
     void wake();
 
     VirtualClock clock_;
-    QElapsedTimer started_;
-    QTimer timer_;
+    qint64 origin_ns_ = 0;  // CLOCK_MONOTONIC at construction: time 0
+    // The wake-up: a timer file armed at an absolute monotonic time, or
+    // (where there is none) a Qt timer.
+    int timer_fd_ = -1;
+    std::unique_ptr<QSocketNotifier> notifier_;
+    std::unique_ptr<QTimer> timer_;
     std::optional<Millis> due_;
     Runtime* runtime_ = nullptr;
     std::vector<SceneWindow*> windows_;

@@ -1,6 +1,7 @@
 #include "shell/qt/painting.h"
 
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -24,16 +25,37 @@ bool windowed(Kind k) { return k == Kind::Button || k == Kind::Frame || k == Kin
 
 QString text_of(const std::string& s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
+// Where an Image's picture lands: its whole rectangle when stretched, the
+// picture's own size from its corner otherwise.
+QRect image_target(const Scene& s, int id, const QImage& img) {
+    const QRect r = to_px(s.placement_of(id));
+    return s.control(id).design->stretch ? r : QRect(r.topLeft(), img.size());
+}
+
 void paint_image(QPainter& p, const Scene& s, int id, Assets& assets) {
     const ControlState& c = s.control(id);
     if (!c.picture) return;  // an Image without a picture shows nothing
     const QImage& img = assets.picture(*c.picture);
     if (img.isNull()) return;
-    const QRect r = to_px(s.placement_of(id));
+    const QRect r = image_target(s, id, img);
     if (c.design->stretch)
         p.drawImage(r, img);
     else
         p.drawImage(r.topLeft(), img);
+}
+
+// The front-most top-level Image whose opaque picture covers all of
+// `area`: what lies behind it there would be painted over. -1: none.
+int covering_image(const Scene& s, const QRect& area, Assets& assets) {
+    const auto& cs = s.controls();
+    for (int id = 0; id < int(cs.size()); ++id) {
+        const ControlState& c = cs[std::size_t(id)];
+        if (c.kind() != Kind::Image || c.design->container >= 0 || !c.visible || !c.picture) continue;
+        const QImage& img = assets.picture(*c.picture);
+        if (img.isNull() || img.hasAlphaChannel()) continue;
+        if (image_target(s, id, img).contains(area)) return id;
+    }
+    return -1;
 }
 
 void paint_label(QPainter& p, const Scene& s, int id, Assets& assets) {
@@ -144,10 +166,11 @@ struct Painter {
 
     // The controls held by `parent` (-1: the scene): images, labels, lines
     // and shapes first, the earlier in the list in front; then buttons and
-    // frames above them, a frame with its own children.
-    void layer(int parent) {
+    // frames above them, a frame with its own children. The first layer
+    // starts at `bottom`: those behind it are hidden.
+    void layer(int parent, int bottom = -1) {
         const auto& cs = s.controls();
-        for (int id = int(cs.size()) - 1; id >= 0; --id) {
+        for (int id = bottom >= 0 ? bottom : int(cs.size()) - 1; id >= 0; --id) {
             const ControlState& c = cs[std::size_t(id)];
             if (c.design->container != parent || !c.visible || windowed(c.kind()) || !meets(id)) continue;
             switch (c.kind()) {
@@ -183,13 +206,38 @@ Assets::Assets() { init_assets(); }
 
 const QImage& Assets::picture(const Picture& pic) {
     auto it = pictures_.find(pic.id);
-    if (it != pictures_.end()) return it->second;
-    QImage img(QStringLiteral(":/assets/") + QString::fromUtf8(pic.id) + QStringLiteral(".bmp"));
+    if (it != pictures_.end()) return it->second.image;
+    // Read as BMP and nothing else: a compressed resource would otherwise be
+    // shown to every image plug-in (each loaded for it) before the built-in
+    // reader.
+    QImageReader reader(QStringLiteral(":/assets/") + QString::fromUtf8(pic.id) + QStringLiteral(".bmp"), "bmp");
+    reader.setAutoDetectImageFormat(false);
+    QImage img = reader.read();
     if (img.isNull())
         std::fprintf(stderr, "zepo: the picture %s is missing from the program\n", pic.id);
     else
         img = img.convertToFormat(QImage::Format_RGB32);
-    return pictures_.emplace(pic.id, std::move(img)).first->second;
+    return pictures_.emplace(pic.id, Decoded{std::move(img)}).first->second.image;
+}
+
+void Assets::retain(const Scene& s) {
+    auto [held, fresh] = retained_.try_emplace(&s);
+    if (!fresh) return;
+    for (const ControlDesign& d : s.design().controls) {
+        if (d.kind != Kind::Image || !d.picture) continue;
+        if (std::find(held->second.begin(), held->second.end(), d.picture->id) != held->second.end()) continue;
+        picture(*d.picture);
+        ++pictures_.find(d.picture->id)->second.owners;
+        held->second.emplace_back(d.picture->id);
+    }
+}
+
+void Assets::release(const Scene& s) {
+    const auto held = retained_.find(&s);
+    if (held == retained_.end()) return;
+    for (const std::string& id : held->second) --pictures_.find(id)->second.owners;
+    retained_.erase(held);
+    std::erase_if(pictures_, [](const auto& p) { return p.second.owners <= 0; });
 }
 
 QString Assets::family_for(std::string_view name) {
@@ -228,8 +276,9 @@ const QFont& Assets::font(const Font& f) {
 }
 
 void paint_scene(QPainter& p, const Scene& s, const QRect& area, const QWidget* style_widget, Assets& assets) {
-    p.fillRect(area, to_qcolor(s.back_color()));
-    Painter{p, s, area, style_widget, assets}.layer(-1);
+    const int bottom = covering_image(s, area, assets);
+    if (bottom < 0) p.fillRect(area, to_qcolor(s.back_color()));
+    Painter{p, s, area, style_widget, assets}.layer(-1, bottom);
 }
 
 }  // namespace zepo::qt

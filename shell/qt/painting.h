@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "shell/runtime/scene.h"
 
@@ -26,13 +27,22 @@ inline QRect to_px(const Rect& r) {
     return QRect(x, y, to_px(r.left + r.width) - x, to_px(r.top + r.height) - y);
 }
 
-// The picture assets, each loaded once from the resources, and the fonts.
+// The picture assets, decoded from the resources while a shown scene can
+// show them, and the fonts.
 class Assets {
 public:
     Assets();
     // A null image when the asset is missing (reported once).
     const QImage& picture(const Picture& p);
     const QFont& font(const Font& f);
+
+    // Decodes now every picture the scene's images can show (a frame chain
+    // copies its holders' pictures into its display), so that no frame
+    // waits for one; they stay until the scene lets them go.
+    void retain(const Scene& s);
+    // Drops the pictures that no retaining scene needs any more.
+    void release(const Scene& s);
+    bool decoded(const Picture& p) const { return pictures_.count(p.id) != 0; }
 
     // The fonts the scenes name stand for these families here.
     static QString family_for(std::string_view name);
@@ -43,7 +53,12 @@ public:
     std::function<const QImage*(const Scene&, int control)> clip_picture;
 
 private:
-    std::map<std::string, QImage, std::less<>> pictures_;
+    struct Decoded {
+        QImage image;
+        int owners = 0;  // retaining scenes; 0: painted outside any (kept until a release)
+    };
+    std::map<std::string, Decoded, std::less<>> pictures_;
+    std::map<const Scene*, std::vector<std::string>> retained_;
     std::map<std::tuple<std::string, double, bool>, QFont> fonts_;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/qt/scene_window.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QIcon>
@@ -173,6 +174,9 @@ void SceneWindow::write_motif_hints() {
 bool SceneWindow::live() const { return scene_ && !host_.ended() && host_.runtime(); }
 
 void SceneWindow::mark_dirty(const QRect& r) {
+    // A hidden window is painted whole when it is shown again: the ticks
+    // of a hidden scene leave nothing to do here.
+    if (!isVisible()) return;
     dirty_ += r;
     update(r);
 }
@@ -182,6 +186,11 @@ void SceneWindow::repaint_dirty() {
     const QRegion r = dirty_;
     dirty_ = QRegion();
     if (isVisible()) repaint(r);
+}
+
+void SceneWindow::hide_and_let_go() {
+    hide();
+    if (QBackingStore* store = backingStore()) store->resize(QSize(1, 1));
 }
 
 void SceneWindow::update_pointer() {

@@ -41,6 +41,9 @@ public:
     void mark_dirty(const QRect& r);
     void repaint_dirty();  // now, not on the next pass of the event loop
     void update_pointer();
+    // Hides the window and gives back its backing store's pixels: it is
+    // painted whole when shown again.
+    void hide_and_let_go();
 
 protected:
     bool event(QEvent* e) override;

@@ -69,7 +69,13 @@ PixelRect Scene::pixel_bounds(int id) const {
     return {x0, y0, ceil_px(r.left + r.width) - x0, ceil_px(r.top + r.height) - y0};
 }
 
-void Scene::changed(int id) { rt_.host_.window_dirty(*this, pixel_bounds(id)); }
+void Scene::changed(int id) {
+    // What cannot be seen needs no repainting: a hidden scene is painted
+    // whole when shown, and a hidden control (a chain's counter) shows
+    // nothing; a control that appears or goes is caught on its visible side.
+    if (!visible_ || !shown_on_screen(id)) return;
+    rt_.host_.window_dirty(*this, pixel_bounds(id));
+}
 
 void Scene::Show(std::string_view scene) { rt_.show(scene); }
 

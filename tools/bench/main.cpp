@@ -76,20 +76,21 @@ bool real_clock_run() {
 
     std::printf("Real clock, real window: lateness of each tick (delivery - due)\n");
     std::printf("%-8s %6s %9s %11s %11s\n", "timer", "ticks", "expected", "mean (ms)", "worst (ms)");
-    bool counts_ok = true, on_time = true;
+    bool counts_ok = true;
     double mean_all = 0, worst_all = 0;
     for (const auto& [n, s] : by_timer) {
         const std::string name = "Timer" + std::to_string(n);
         const int want = kExpected.count(name) ? kExpected.at(name) : 0;
         counts_ok = counts_ok && s.ticks == want;
         const double mean = s.sum / s.ticks;
-        on_time = on_time && mean <= 1.0 && s.worst <= 5.0;
         mean_all += s.sum;
         worst_all = std::max(worst_all, s.worst);
         std::printf("%-8s %6d %9d %11.3f %11.3f\n", name.c_str(), s.ticks, want, mean, s.worst);
     }
     counts_ok = counts_ok && by_timer.size() == kExpected.size() && int(ticks.size()) == kOpeningTicks;
     mean_all /= double(ticks.size());
+    // What an idle machine gives: the host waits for each due time itself.
+    const bool on_time = mean_all <= 0.2 && worst_all <= 2.0;
     // The run time's time 0 is when start() ran: Timer1's first tick is due 10 ms later.
     const Tick& first = *std::find_if(ticks.begin(), ticks.end(), [](const Tick& t) { return t.timer == "Timer1"; });
     const double origin = double(first.due - 10);
@@ -99,7 +100,7 @@ bool real_clock_run() {
     std::printf("Timer17 ticked %.3f ms after time 0: drift at %lld ms = %+.3f ms\n", ticks.back().at - origin,
                 static_cast<long long>(kOpeningEnd), drift);
     std::printf("tick counts: %s; lateness: %s\n", counts_ok ? "as expected" : "WRONG",
-                on_time ? "within 1 ms mean, 5 ms worst" : "OUT OF BOUNDS");
+                on_time ? "within 0.2 ms mean, 2 ms worst" : "OUT OF BOUNDS");
     return counts_ok && on_time;
 }
 

@@ -1,0 +1,92 @@
+// The Qt host's own resources: its wake-ups on the real clock, and the
+// pictures it keeps decoded for the scenes that are shown.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
+#include <QWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "scenes/catalog.h"
+#include "scenes/pictures.h"
+#include "shell/qt/host.h"
+
+namespace zepo::qt {
+namespace {
+
+// The opening's 10 ms timer (the logo's slide, 19 ticks) on the real clock:
+// every tick comes, none before its due time, and a late one never pushes
+// the next one back.
+TEST(RealClock, TicksComeInOrderAndNeverEarly) {
+    QtHost host;
+    Runtime rt(scenes::catalog(), scenes::kStartScene, host);
+    host.attach(rt);
+    struct Tick {
+        Millis due;
+        qint64 at_ns;
+    };
+    std::vector<Tick> ticks;
+    constexpr std::size_t kWanted = 19;
+    rt.set_tick_observer([&](const Scene& s, int timer, Millis due, Millis) {
+        if (s.control_name(timer) != "Timer1") return;
+        ticks.push_back({due, host.elapsed_ns()});
+        if (ticks.size() == kWanted) QCoreApplication::exit(0);
+    });
+    // Nothing blocks: 190 ms of ticks come well within seconds, even on a
+    // loaded machine.
+    QTimer::singleShot(20000, [] { QCoreApplication::exit(1); });
+    rt.start();
+    ASSERT_EQ(QApplication::exec(), 0) << "the real clock stopped after " << ticks.size() << " ticks";
+    for (std::size_t i = 0; i < ticks.size(); ++i) {
+        EXPECT_GE(ticks[i].at_ns, ticks[i].due * 1'000'000) << "tick " << i << " came early";
+        // Absolute due times: 10 ms apart whatever the lateness.
+        if (i > 0) EXPECT_EQ(ticks[i].due - ticks[i - 1].due, 10) << "tick " << i;
+    }
+}
+
+bool decoded(QtHost& host, const Picture& p) { return host.assets().decoded(p); }
+
+// A shown scene has every picture it can show decoded before its first
+// frame; a hidden one lets them go, except those another shown scene needs.
+TEST(ScenePictures, DecodedWhileShownDroppedWhenHidden) {
+    Millis clock = 0;
+    QtHost host([&clock] { return clock; });
+    Runtime rt(scenes::catalog(), "mission2", host);
+    host.attach(rt);
+    rt.start();
+    // The speech's holders, hidden images whose pictures the chain copies.
+    for (const Picture* p : {&pictures::bartender_open, &pictures::bartender_frown, &pictures::corner_logo})
+        EXPECT_TRUE(decoded(host, *p)) << p->id;
+    EXPECT_FALSE(decoded(host, pictures::bar_glance));
+
+    // "ok" (with the keyboard, so that nothing stays pressed): the briefing
+    // hides, the bar shows.
+    Scene& briefing = *rt.find("mission2");
+    QWidget* w = host.window_of(briefing);
+    rt.key(briefing, Key::Tab);
+    QCoreApplication::processEvents();
+    const QImage before = w->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    rt.key(briefing, Key::Enter);
+    ASSERT_FALSE(briefing.visible());
+    EXPECT_FALSE(decoded(host, pictures::bartender_open));
+    EXPECT_TRUE(decoded(host, pictures::corner_logo)) << "the bar shows it too";
+    for (const Picture* p : {&pictures::bar_ahead, &pictures::bar_glance, &pictures::bar_smile})
+        EXPECT_TRUE(decoded(host, *p)) << p->id;
+
+    // Shown again: decoded again, and on screen as it was although its
+    // hidden window gave its pixels back.
+    rt.show_scene("mission2");
+    EXPECT_TRUE(decoded(host, pictures::bartender_frown));
+    QCoreApplication::processEvents();
+    const QImage after = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(after.size(), before.size());
+    EXPECT_TRUE(after == before);
+}
+
+}  // namespace
+}  // namespace zepo::qt
