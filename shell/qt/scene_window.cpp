@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmap>
+#include <QResizeEvent>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -246,6 +247,12 @@ void SceneWindow::mouseMoveEvent(QMouseEvent* e) {
     if (!live()) return;
     const QPointF at = e->position();
     host_.runtime()->mouse_move(*scene_, twips(at.x()), twips(at.y()));
+}
+
+// An enlarged window's new area belongs to the scene: the mouse is over its surface there.
+void SceneWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (live()) host_.runtime()->resized(*scene_, Twips(width()) * kTwipsPerPixel, Twips(height()) * kTwipsPerPixel);
 }
 
 void SceneWindow::closeEvent(QCloseEvent* e) {

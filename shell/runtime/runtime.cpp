@@ -247,8 +247,12 @@ void Runtime::dispatch(Scene& s, int control, Event e, bool check_state) {
 }
 
 bool Runtime::inside(const Scene& s, Twips x, Twips y) {
-    const Rect& p = s.design().placement;
-    return Rect{0, 0, p.width, p.height}.contains(x, y);
+    return Rect{0, 0, s.inside_width_, s.inside_height_}.contains(x, y);
+}
+
+void Runtime::resized(Scene& s, Twips width, Twips height) {
+    s.inside_width_ = width;
+    s.inside_height_ = height;
 }
 
 int Runtime::hit(const Scene& s, Twips x, Twips y) const {

@@ -61,6 +61,8 @@ public:
     void mouse_up(Scene&, Twips x, Twips y);
     void mouse_move(Scene&, Twips x, Twips y);
     void key(Scene&, Key);
+    // The player resized the window: its inside is now width x height.
+    void resized(Scene&, Twips width, Twips height);
     // The window's close box or the window manager; false: refused.
     bool close_request(Scene&);
     void activated(Scene&);

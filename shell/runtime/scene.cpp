@@ -7,7 +7,11 @@
 
 namespace zepo {
 
-Scene::Scene(Runtime& rt, const SceneType& type) : rt_(rt), design_(*type.design) {
+Scene::Scene(Runtime& rt, const SceneType& type)
+    : rt_(rt),
+      design_(*type.design),
+      inside_width_(design_.placement.width),
+      inside_height_(design_.placement.height) {
     controls_.reserve(design_.controls.size());
     for (const auto& d : design_.controls) {
         ControlState c;

@@ -146,6 +146,9 @@ private:
     int pointer_ = kPointerDefault;
     int focus_ = -1;
     int pressed_ = -1;
+    // The window's inside as the window system has it now: the design's
+    // size until the player resizes a sizable window.
+    Twips inside_width_ = 0, inside_height_ = 0;
 };
 
 }  // namespace zepo

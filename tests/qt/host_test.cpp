@@ -45,7 +45,9 @@ TEST(RealClock, TicksComeInOrderAndNeverEarly) {
     for (std::size_t i = 0; i < ticks.size(); ++i) {
         EXPECT_GE(ticks[i].at_ns, ticks[i].due * 1'000'000) << "tick " << i << " came early";
         // Absolute due times: 10 ms apart whatever the lateness.
-        if (i > 0) EXPECT_EQ(ticks[i].due - ticks[i - 1].due, 10) << "tick " << i;
+        if (i > 0) {
+            EXPECT_EQ(ticks[i].due - ticks[i - 1].due, 10) << "tick " << i;
+        }
     }
 }
 

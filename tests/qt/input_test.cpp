@@ -21,7 +21,7 @@
 namespace zepo::qt {
 namespace {
 
-#define BOXER_CONTROLS(X) X(Command1) X(Command2)
+#define BOXER_CONTROLS(X) X(Command1) X(Command2) X(Label1)
 ZEPO_CONTROLS(C, BOXER_CONTROLS)
 
 const SceneDesign design{
@@ -31,6 +31,8 @@ const SceneDesign design{
     .controls = {
         button(C::Command1, {150, 150, 1500, 450}, "Boîte", {.tab = 0}),
         button(C::Command2, {150, 900, 1500, 450}, "Compte", {.tab = 1}),
+        // Beyond the window's design width: only an enlarged window shows it.
+        label(C::Label1, {4650, 150, 600, 300}, "Loin"),
     },
     .control_names = C_names,
 };
@@ -41,6 +43,7 @@ void handlers(HandlerTable& t) {
     Handlers<C> on(t);
     on.click(C::Command1, [](Scene& s) { s.ShowMessageBox("Déjà là ?", "Boîte"); });
     on.click(C::Command2, [](Scene&) { ++counted; });
+    on.click(C::Label1, [](Scene&) { ++counted; });
 }
 
 const SceneType boxer{&design, &handlers};
@@ -177,6 +180,18 @@ TEST_F(SceneInput, KeysMoveTheRunTimesFocusAndPressTheFocusedButton) {
         EXPECT_EQ(counted, step.counted) << "after " << step.what;
     }
     EXPECT_EQ(stray_boxes, 0) << "a key pressed the wrong button";
+}
+
+// A click past the window's edge reaches nothing; once the player has
+// enlarged the window, the same place is inside it.
+TEST_F(SceneInput, AnEnlargedWindowsNewAreaTakesTheMouse) {
+    const QPoint far_label(320, 20);  // Label1: 310,10 40 x 20
+    click(window(), far_label);
+    EXPECT_EQ(counted, 0) << "a click outside the window reached a control";
+    window().resize(400, 200);
+    QCoreApplication::processEvents();
+    click(window(), far_label);
+    EXPECT_EQ(counted, 1) << "the enlarged window's new area took no click";
 }
 
 }  // namespace

@@ -244,6 +244,15 @@ TEST_F(RuntimeTest, OutsideTheWindowTheMouseIsOverNothing) {
     rt.mouse_up(*lab, 6200, 100);
     EXPECT_EQ(lab->pressed(), -1);
     EXPECT_EQ(take(), Log{});
+
+    // Enlarged by the player, the window's new area is the scene's too.
+    rt.resized(*lab, 7500, 6000);
+    rt.mouse_move(*lab, 6500, 5000);
+    rt.mouse_down(*lab, 5500, 100);
+    rt.mouse_up(*lab, 6200, 100);
+    EXPECT_EQ(take(), (Log{"lab.MouseMove", "lab.Button2.Click"}));
+    rt.mouse_move(*lab, 7500, 5000);
+    EXPECT_EQ(take(), Log{});
 }
 
 TEST_F(RuntimeTest, AClickIsAPressAndAReleaseOnTheSameControl) {
