@@ -27,7 +27,7 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Section)" = games ] || fail "Section: $(field Section)"
 [ "$(field Description | wc -l)" -ge 3 ] || fail "the description has no body"
 depends=$(field Depends)
-for needed in fonts-liberation fonts-comic-neue fonts-roboto-slab "timgm6mb-soundfont | sf2-soundfont-gm" libqt6widgets6; do
+for needed in qt6-qpa-plugins fonts-liberation fonts-comic-neue fonts-roboto-slab "timgm6mb-soundfont | sf2-soundfont-gm" libqt6widgets6; do
   case ", $depends," in
     *", $needed"[,\ ]*) ;;
     *) fail "Depends lacks $needed: $depends" ;;

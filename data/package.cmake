@@ -21,9 +21,11 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${PROJECT_HOMEPAGE_URL})
-# Libraries through dpkg-shlibdeps (dpkg-dev); the fonts the scenes are drawn
-# with and a General MIDI sound font by name, as nothing links them.
+# Libraries through dpkg-shlibdeps (dpkg-dev); by name what nothing links:
+# Qt's platform plug-ins (libqt6gui6 only recommends them, and without one
+# no window opens), the fonts the scenes are drawn with and a General MIDI
+# sound font.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "fonts-liberation, fonts-comic-neue, fonts-roboto-slab, timgm6mb-soundfont | sf2-soundfont-gm")
+    "qt6-qpa-plugins, fonts-liberation, fonts-comic-neue, fonts-roboto-slab, timgm6mb-soundfont | sf2-soundfont-gm")
 include(CPack)
