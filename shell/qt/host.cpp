@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -105,27 +106,60 @@ QtHost::~QtHost() {
 
 QWidget* QtHost::window_of(const Scene& s) const { return window(s); }
 
-void QtHost::warm_up() {
+void QtHost::warm_up(const SceneDesign& first) {
     QWidget probe;
     probe.setAttribute(Qt::WA_DontShowOnScreen);
     probe.setGeometry(0, 0, 16, 16);
-    QImage img(128, 48, QImage::Format_RGB32);
-    {
-        QPainter p(&img);
-        // The opening's faces; the closing screen's comes with its first paint.
-        for (const char* name : {"", "Comic Sans MS"}) {
-            p.setFont(assets_.font(Font{name, 12, false}));
-            p.drawText(img.rect(), Qt::TextWordWrap, QStringLiteral("Zepo é"));
-        }
-        QStyleOptionButton opt;
-        opt.initFrom(&probe);
-        opt.rect = img.rect();
-        opt.text = QStringLiteral("Ok");
-        probe.style()->drawControl(QStyle::CE_PushButton, &opt, &p, &probe);
-    }
+    probe.ensurePolished();
     probe.show();
     QCoreApplication::processEvents();
     probe.hide();
+    // The first frame's texts in their faces at their sizes, and its buttons
+    // at theirs, drawn aside: its paint then finds the faces open, the
+    // glyphs drawn and the style's button pieces made.
+    QSize room(1, 1);
+    for (const ControlDesign& c : first.controls) room = room.expandedTo(to_px(c.rect).size());
+    QImage img(room, QImage::Format_RGB32);
+    QPainter p(&img);
+    for (const ControlDesign& c : first.controls) {
+        if (!c.visible || c.container >= 0) continue;
+        const QRect r(QPoint(0, 0), to_px(c.rect).size());
+        const QString caption = text_of(c.caption);
+        const QFont& f = assets_.font(c.font);
+        if (c.kind == Kind::Label && !caption.isEmpty()) {
+            p.setFont(f);
+            p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+        } else if (c.kind == Kind::Button) {
+            QStyleOptionButton opt;
+            opt.initFrom(&probe);
+            opt.rect = r;
+            opt.text = caption;
+            opt.state &= ~(QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_MouseOver);
+            opt.state |= QStyle::State_Raised;
+            if (c.enabled)
+                opt.state |= QStyle::State_Enabled;
+            else
+                opt.palette.setCurrentColorGroup(QPalette::Disabled);
+            p.setFont(f);
+            opt.fontMetrics = QFontMetrics(f);
+            probe.style()->drawControl(QStyle::CE_PushButton, &opt, &p, &probe);
+        }
+    }
+}
+
+void QtHost::after_first_paint(std::function<void()> job) {
+    if (painted_)
+        QMetaObject::invokeMethod(qApp, std::move(job), Qt::QueuedConnection);
+    else
+        after_first_paint_.push_back(std::move(job));
+}
+
+void QtHost::painted() {
+    if (painted_) return;
+    painted_ = true;
+    // Queued: the frame reaches the screen first.
+    for (auto& job : std::exchange(after_first_paint_, {}))
+        QMetaObject::invokeMethod(qApp, std::move(job), Qt::QueuedConnection);
 }
 
 // --- clock ----------------------------------------------------------------

@@ -39,9 +39,15 @@ public:
     // The run time that this host serves; before Runtime::start().
     void attach(Runtime& rt) { runtime_ = &rt; }
     // Pays the toolkit's first-use costs (style, fonts, the first native
-    // window) before Runtime::start(): they would otherwise make the first
-    // ticks of the start-up scene late.
-    void warm_up();
+    // window) before Runtime::start(), for the scene that it shows first:
+    // they would otherwise make the first ticks of that scene late.
+    void warm_up(const SceneDesign& first);
+    // Runs `job` on the event loop's turn after the first paint of any
+    // scene's window (the next turn if that is past): for what the first
+    // frame can do without.
+    void after_first_paint(std::function<void()> job);
+    // A scene's window has been painted.
+    void painted();
     Runtime* runtime() const { return runtime_; }
 
     bool ended() const { return ended_; }
@@ -88,6 +94,8 @@ private:
     Media media_;
     bool ended_ = false;
     int exit_code_ = 0;
+    bool painted_ = false;
+    std::vector<std::function<void()>> after_first_paint_;
 };
 
 }  // namespace zepo::qt

@@ -27,6 +27,11 @@ inline QRect to_px(const Rect& r) {
     return QRect(x, y, to_px(r.left + r.width) - x, to_px(r.top + r.height) - y);
 }
 
+// A plain Windows bitmap (BITMAPINFOHEADER, uncompressed, 24 bits or 8 with
+// a palette: what the game's pictures are), as RGB32; null for anything
+// else, which Qt's own reader is left to read.
+QImage read_plain_bmp(const QByteArray& bytes);
+
 // The picture assets, decoded from the resources while a shown scene can
 // show them, and the fonts.
 class Assets {

@@ -1,5 +1,6 @@
-// The Qt host's own resources: its wake-ups on the real clock, and the
-// pictures it keeps decoded for the scenes that are shown.
+// The Qt host's own resources: its wake-ups on the real clock, the
+// pictures it keeps decoded for the scenes that are shown, and what waits
+// for the first frame.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -86,6 +87,41 @@ TEST(ScenePictures, DecodedWhileShownDroppedWhenHidden) {
     const QImage after = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_TRUE(after == before);
+}
+
+// What waits for the first frame runs after it, never before, whether it
+// was asked for before the start or after that frame.
+TEST(FirstPaint, WaitingJobsRunOnlyOnceAWindowIsPainted) {
+    Millis clock = 0;
+    QtHost host([&clock] { return clock; });
+    Runtime rt(scenes::catalog(), scenes::kStartScene, host);
+    host.attach(rt);
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    std::vector<int> ran;  // the paints seen when each job ran
+    host.after_first_paint([&] { ran.push_back(paints.n); });
+    host.after_first_paint([&] { ran.push_back(paints.n); });
+    rt.start();
+    EXPECT_TRUE(ran.empty()) << "nothing painted yet";
+    // Nothing blocks: seconds, even on a loaded machine.
+    QElapsedTimer waited;
+    waited.start();
+    while (ran.size() < 2 && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(ran.size(), 2u);
+    for (int seen : ran) EXPECT_GE(seen, 1);
+
+    // Past the first frame: on the next turn of the event loop, not at once.
+    host.after_first_paint([&] { ran.push_back(-1); });
+    EXPECT_EQ(ran.size(), 2u);
+    while (ran.size() < 3 && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(ran.size(), 3u);
+    qApp->removeEventFilter(&paints);
 }
 
 }  // namespace

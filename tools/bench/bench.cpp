@@ -75,7 +75,8 @@ int game_start(QApplication& app) {
                     [] {
                         report("first_paint_ns", double(monotonic_ns()));
                         report("libraries", mapped_libraries());
-                        QCoreApplication::exit(0);
+                        // After what waited for the first paint.
+                        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
                     },
                     Qt::QueuedConnection);
             }
@@ -88,22 +89,22 @@ int game_start(QApplication& app) {
     QCoreApplication::setApplicationVersion(QStringLiteral("0.00.0005"));
     const long long t0 = monotonic_ns();
     qt::QtHost host;
-    const long long t1 = monotonic_ns();
-    QApplication::setWindowIcon(
-        QIcon(QStringLiteral(":/assets/%1.ico").arg(QString::fromUtf8(pictures::program_icon.id))));
-    const long long t1a = monotonic_ns();
     QApplication::setFont(host.assets().font(Font{}));
-    report("icon_ns", double(t1a - t1));
     Runtime runtime(scenes::catalog(), scenes::kStartScene, host);
     host.attach(runtime);
+    host.after_first_paint([] {
+        const long long i0 = monotonic_ns();
+        QApplication::setWindowIcon(
+            QIcon(QStringLiteral(":/assets/%1.ico").arg(QString::fromUtf8(pictures::program_icon.id))));
+        report("icon_ns", double(monotonic_ns() - i0));
+    });
+    const long long t1 = monotonic_ns();
+    host.warm_up(*runtime.type(scenes::kStartScene)->design);
     const long long t2 = monotonic_ns();
-    host.warm_up();
-    const long long t3 = monotonic_ns();
     watch.armed = true;
     runtime.start();
     report("host_ns", double(t1 - t0));
-    report("fonts_icon_ns", double(t2 - t1));
-    report("warm_up_ns", double(t3 - t2));
+    report("warm_up_ns", double(t2 - t1));
     return QApplication::exec();
 }
 
@@ -115,7 +116,7 @@ int game_idle() {
     host.attach(rt);
     int ticks = 0;
     rt.set_tick_observer([&](const Scene&, int, Millis, Millis) { ++ticks; });
-    host.warm_up();
+    host.warm_up(*rt.type("mission2")->design);
     rt.start();
     long long cpu0 = 0, t0 = 0;
     int ticks0 = 0;
@@ -371,7 +372,7 @@ int parent(int rounds) {
             m["libs_game_" + tag].push_back(value(g, "libraries"));
             m["libs_bare_" + tag].push_back(value(b, "libraries"));
             m["host_" + tag].push_back(value(g, "host_ns") / 1e6);
-            m["fonts_" + tag].push_back(value(g, "fonts_icon_ns") / 1e6);
+            m["icon_" + tag].push_back(value(g, "icon_ns") / 1e6);
             m["warm_" + tag].push_back(value(g, "warm_up_ns") / 1e6);
         }
         const Child gi = take(run("zepo-bench", "--idle", shown), "the game's idle bar");
@@ -418,9 +419,10 @@ int parent(int rounds) {
     rows.push_back({"one full-window animation frame painted (ms)", "ms", md("frame_game"), md("frame_bare"),
                     "one full-window picture", "<= 1.5x"});
     print(rows);
-    std::printf("\nstart-up of the game, %s: host %.2f ms, icon+fonts+run time %.2f ms, warm-up %.2f ms\n",
+    std::printf("\nstart-up of the game, %s: host, font database and run time %.2f ms, warm-up %.2f ms; "
+                "the program's icon, after the first paint, %.2f ms\n",
                 platforms.back(), md(std::string("host_") + platforms.back()),
-                md(std::string("fonts_") + platforms.back()), md(std::string("warm_") + platforms.back()));
+                md(std::string("warm_") + platforms.back()), md(std::string("icon_") + platforms.back()));
     struct stat game {};
     if (stat((self_dir + "/zepo").c_str(), &game) == 0)
         std::printf("the game's program: %.1f MB\n", double(game.st_size) / 1e6);
