@@ -66,7 +66,8 @@ qint64 monotonic_ns() {
 
 }  // namespace
 
-QtHost::QtHost(VirtualClock clock) : clock_(std::move(clock)), origin_ns_(monotonic_ns()) {
+QtHost::QtHost(VirtualClock clock)
+    : clock_(std::move(clock)), origin_ns_(monotonic_ns()), queue_(std::make_unique<QObject>()) {
     if (!clock_) {
 #ifdef __linux__
         // The kernel wakes us at the due time itself: no rounding to whole
@@ -149,17 +150,28 @@ void QtHost::warm_up(const SceneDesign& first) {
 
 void QtHost::after_first_paint(std::function<void()> job) {
     if (painted_)
-        QMetaObject::invokeMethod(qApp, std::move(job), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(queue_.get(), std::move(job), Qt::QueuedConnection);
     else
         after_first_paint_.push_back(std::move(job));
 }
 
 void QtHost::painted() {
+    // The pictures that a shown scene may show later, once its first frame
+    // is out; queued, so that the frame reaches the screen first.
+    if (!reading_ && assets_.waiting()) {
+        reading_ = true;
+        QMetaObject::invokeMethod(queue_.get(), [this] { read_waiting_pictures(); }, Qt::QueuedConnection);
+    }
     if (painted_) return;
     painted_ = true;
-    // Queued: the frame reaches the screen first.
     for (auto& job : std::exchange(after_first_paint_, {}))
-        QMetaObject::invokeMethod(qApp, std::move(job), Qt::QueuedConnection);
+        QMetaObject::invokeMethod(queue_.get(), std::move(job), Qt::QueuedConnection);
+}
+
+void QtHost::read_waiting_pictures() {
+    // One a turn: a tick due meanwhile waits for one picture at most.
+    reading_ = !ended_ && assets_.read_one();
+    if (reading_) QMetaObject::invokeMethod(queue_.get(), [this] { read_waiting_pictures(); }, Qt::QueuedConnection);
 }
 
 // --- clock ----------------------------------------------------------------

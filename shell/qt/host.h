@@ -13,6 +13,7 @@
 #include "shell/qt/painting.h"
 #include "shell/runtime/runtime.h"
 
+class QObject;
 class QSocketNotifier;
 class QTimer;
 class QWidget;
@@ -46,7 +47,7 @@ public:
     // scene's window (the next turn if that is past): for what the first
     // frame can do without.
     void after_first_paint(std::function<void()> job);
-    // A scene's window has been painted.
+    // A scene's window has been painted: what waited for a frame follows.
     void painted();
     Runtime* runtime() const { return runtime_; }
 
@@ -79,6 +80,7 @@ public:
 private:
     void arm();
     void wake();
+    void read_waiting_pictures();
 
     VirtualClock clock_;
     qint64 origin_ns_ = 0;  // CLOCK_MONOTONIC at construction: time 0
@@ -96,6 +98,9 @@ private:
     int exit_code_ = 0;
     bool painted_ = false;
     std::vector<std::function<void()>> after_first_paint_;
+    bool reading_ = false;  // a picture's decoding is queued
+    // What the host queues on the event loop goes with it.
+    std::unique_ptr<QObject> queue_;
 };
 
 }  // namespace zepo::qt

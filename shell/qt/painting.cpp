@@ -244,8 +244,12 @@ Assets::Assets() { init_assets(); }
 
 const QImage& Assets::picture(const Picture& pic) {
     auto it = pictures_.find(pic.id);
-    if (it != pictures_.end()) return it->second.image;
-    const QString path = QStringLiteral(":/assets/") + QString::fromUtf8(pic.id) + QStringLiteral(".bmp");
+    if (it == pictures_.end()) it = pictures_.emplace(pic.id, Decoded{}).first;
+    return it->second.read ? it->second.image : read(it);
+}
+
+const QImage& Assets::read(std::map<std::string, Decoded, std::less<>>::iterator it) {
+    const QString path = QStringLiteral(":/assets/") + QString::fromStdString(it->first) + QStringLiteral(".bmp");
     // The game's own bitmaps are read here: Qt's reader would first read
     // the index of its image plug-ins and set up a reader per picture.
     const QResource resource(path);
@@ -258,10 +262,12 @@ const QImage& Assets::picture(const Picture& pic) {
         img = reader.read();
     }
     if (img.isNull())
-        std::fprintf(stderr, "zepo: the picture %s is missing from the program\n", pic.id);
+        std::fprintf(stderr, "zepo: the picture %s is missing from the program\n", it->first.c_str());
     else
         img = img.convertToFormat(QImage::Format_RGB32);
-    return pictures_.emplace(pic.id, Decoded{std::move(img)}).first->second.image;
+    it->second.image = std::move(img);
+    it->second.read = true;
+    return it->second.image;
 }
 
 void Assets::retain(const Scene& s) {
@@ -270,10 +276,23 @@ void Assets::retain(const Scene& s) {
     for (const ControlDesign& d : s.design().controls) {
         if (d.kind != Kind::Image || !d.picture) continue;
         if (std::find(held->second.begin(), held->second.end(), d.picture->id) != held->second.end()) continue;
-        picture(*d.picture);
-        ++pictures_.find(d.picture->id)->second.owners;
+        Decoded& p = pictures_.try_emplace(d.picture->id).first->second;
+        ++p.owners;
+        waiting_ = waiting_ || !p.read;
         held->second.emplace_back(d.picture->id);
     }
+    for (const ControlState& c : s.controls())
+        if (c.kind() == Kind::Image && c.visible && c.picture) picture(*c.picture);
+}
+
+bool Assets::read_one() {
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+        if (!it->second.read && it->second.owners > 0) {
+            read(it);
+            return true;
+        }
+    waiting_ = false;
+    return false;
 }
 
 void Assets::release(const Scene& s) {

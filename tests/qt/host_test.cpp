@@ -52,14 +52,35 @@ TEST(RealClock, TicksComeInOrderAndNeverEarly) {
 
 bool decoded(QtHost& host, const Picture& p) { return host.assets().decoded(p); }
 
-// A shown scene has every picture it can show decoded before its first
-// frame; a hidden one lets them go, except those another shown scene needs.
+// The images of a scene that show now.
+std::vector<const Picture*> shown_pictures(const Scene& s) {
+    std::vector<const Picture*> shown;
+    for (const ControlState& c : s.controls())
+        if (c.kind() == Kind::Image && c.visible && c.picture) shown.push_back(c.picture);
+    return shown;
+}
+
+// Events until no retained picture waits (nothing blocks: seconds at most).
+void settle(QtHost& host) {
+    QElapsedTimer waited;
+    waited.start();
+    do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (host.assets().waiting() && waited.elapsed() < 20000);
+}
+
+// A shown scene has the pictures it shows decoded before its first frame,
+// and those it can show later right after that frame; a hidden one lets
+// them go, except those another shown scene needs.
 TEST(ScenePictures, DecodedWhileShownDroppedWhenHidden) {
     Millis clock = 0;
     QtHost host([&clock] { return clock; });
     Runtime rt(scenes::catalog(), "mission2", host);
     host.attach(rt);
     rt.start();
+    Scene& briefing = *rt.find("mission2");
+    ASSERT_FALSE(shown_pictures(briefing).empty());
+    for (const Picture* p : shown_pictures(briefing)) EXPECT_TRUE(decoded(host, *p)) << p->id;
+    settle(host);
     // The speech's holders, hidden images whose pictures the chain copies.
     for (const Picture* p : {&pictures::bartender_open, &pictures::bartender_frown, &pictures::corner_logo})
         EXPECT_TRUE(decoded(host, *p)) << p->id;
@@ -67,7 +88,6 @@ TEST(ScenePictures, DecodedWhileShownDroppedWhenHidden) {
 
     // "ok" (with the keyboard, so that nothing stays pressed): the briefing
     // hides, the bar shows.
-    Scene& briefing = *rt.find("mission2");
     QWidget* w = host.window_of(briefing);
     rt.key(briefing, Key::Tab);
     QCoreApplication::processEvents();
@@ -76,14 +96,17 @@ TEST(ScenePictures, DecodedWhileShownDroppedWhenHidden) {
     ASSERT_FALSE(briefing.visible());
     EXPECT_FALSE(decoded(host, pictures::bartender_open));
     EXPECT_TRUE(decoded(host, pictures::corner_logo)) << "the bar shows it too";
+    Scene& bar = *rt.find("tab2");
+    for (const Picture* p : shown_pictures(bar)) EXPECT_TRUE(decoded(host, *p)) << p->id;
+    settle(host);
     for (const Picture* p : {&pictures::bar_ahead, &pictures::bar_glance, &pictures::bar_smile})
         EXPECT_TRUE(decoded(host, *p)) << p->id;
 
     // Shown again: decoded again, and on screen as it was although its
     // hidden window gave its pixels back.
     rt.show_scene("mission2");
+    settle(host);
     EXPECT_TRUE(decoded(host, pictures::bartender_frown));
-    QCoreApplication::processEvents();
     const QImage after = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_TRUE(after == before);
