@@ -118,16 +118,20 @@ void QtHost::warm_up(const SceneDesign& first) {
     // The first frame's texts in their faces at their sizes, and its buttons
     // at theirs, drawn aside: its paint then finds the faces open, the
     // glyphs drawn and the style's button pieces made.
+    auto drawn = [](const ControlDesign& c) {
+        return c.visible && c.container < 0 && (c.kind == Kind::Button || (c.kind == Kind::Label && !c.caption.empty()));
+    };
     QSize room(1, 1);
-    for (const ControlDesign& c : first.controls) room = room.expandedTo(to_px(c.rect).size());
+    for (const ControlDesign& c : first.controls)
+        if (drawn(c)) room = room.expandedTo(to_px(c.rect).size());
     QImage img(room, QImage::Format_RGB32);
     QPainter p(&img);
     for (const ControlDesign& c : first.controls) {
-        if (!c.visible || c.container >= 0) continue;
+        if (!drawn(c)) continue;
         const QRect r(QPoint(0, 0), to_px(c.rect).size());
         const QString caption = text_of(c.caption);
         const QFont& f = assets_.font(c.font);
-        if (c.kind == Kind::Label && !caption.isEmpty()) {
+        if (c.kind == Kind::Label) {
             p.setFont(f);
             p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
         } else if (c.kind == Kind::Button) {
