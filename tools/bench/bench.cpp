@@ -3,6 +3,7 @@
 // ratios and the goals. Not a test: run it by hand, ideally on an idle
 // machine, under a display (xvfb-run -a) to have the window-system rows too.
 //   zepo-bench [ROUNDS]      every measure, ROUNDS paired runs (default 5), medians
+//                            (start-up: two pairs a round, game first, then bare first)
 // The same program runs the game's side of each measure as a child:
 //   --start --idle --tour --frame --decode (see the functions below);
 // ZEPO_BENCH_TRACE=1 prints each step of the play-through and where it led.
@@ -365,15 +366,23 @@ int parent(int rounds) {
         std::fprintf(stderr, "round %d of %d\n", round + 1, rounds);
         for (const char* p : platforms) {
             const std::string tag = p;
-            const Child g = take(run("zepo-bench", "--start", p), "the game's start");
-            const Child b = take(run("zepo-bench-bare", "--start", p), "the bare start");
-            m["start_game_" + tag].push_back((value(g, "first_paint_ns") - double(g.spawned_ns)) / 1e6);
-            m["start_bare_" + tag].push_back((value(b, "first_paint_ns") - double(b.spawned_ns)) / 1e6);
-            m["libs_game_" + tag].push_back(value(g, "libraries"));
-            m["libs_bare_" + tag].push_back(value(b, "libraries"));
-            m["host_" + tag].push_back(value(g, "host_ns") / 1e6);
-            m["icon_" + tag].push_back(value(g, "icon_ns") / 1e6);
-            m["warm_" + tag].push_back(value(g, "warm_up_ns") / 1e6);
+            // Game, bare, bare, game: whichever runs first after the other
+            // measures (a colder machine) does so once each.
+            for (const bool game_first : {true, false}) {
+                auto start = [&](bool game) {
+                    const Child c = game ? take(run("zepo-bench", "--start", p), "the game's start")
+                                         : take(run("zepo-bench-bare", "--start", p), "the bare start");
+                    const std::string who = game ? "game_" : "bare_";
+                    m["start_" + who + tag].push_back((value(c, "first_paint_ns") - double(c.spawned_ns)) / 1e6);
+                    m["libs_" + who + tag].push_back(value(c, "libraries"));
+                    if (!game) return;
+                    m["host_" + tag].push_back(value(c, "host_ns") / 1e6);
+                    m["icon_" + tag].push_back(value(c, "icon_ns") / 1e6);
+                    m["warm_" + tag].push_back(value(c, "warm_up_ns") / 1e6);
+                };
+                start(game_first);
+                start(!game_first);
+            }
         }
         const Child gi = take(run("zepo-bench", "--idle", shown), "the game's idle bar");
         const Child bi = take(run("zepo-bench-bare", "--idle", shown), "the bare idle window");
