@@ -316,7 +316,10 @@ const QFont& Assets::font(const Font& f) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     QString family = family_for(f.name);
-    if (!QFontDatabase::hasFamily(family)) family = QString::fromLatin1(kDefaultFamily);
+    // The installed families as they are: hasFamily() would first ask
+    // fontconfig for each name's substitutes (0.1 ms a name).
+    if (families_.isEmpty()) families_ = QFontDatabase::families();
+    if (!families_.contains(family, Qt::CaseInsensitive)) family = QString::fromLatin1(kDefaultFamily);
     QFont font(family);
     // Pixels at 96 dpi whatever the screen says, so that text keeps its
     // place in the fixed layouts.

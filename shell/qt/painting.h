@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <string>
@@ -76,6 +77,7 @@ private:
     std::map<std::string, Decoded, std::less<>> pictures_;
     std::map<const Scene*, std::vector<std::string>> retained_;
     std::map<std::tuple<std::string, double, bool>, QFont> fonts_;
+    QStringList families_;
     bool waiting_ = false;
 };
 

@@ -4,6 +4,7 @@
 // machine, under a display (xvfb-run -a) to have the window-system rows too.
 //   zepo-bench [ROUNDS]      every measure, ROUNDS paired runs (default 5), medians
 //                            (start-up: two pairs a round, game first, then bare first)
+//   zepo-bench start [ROUNDS]  the start-up alone, ROUNDS rounds (default 20)
 // The same program runs the game's side of each measure as a child:
 //   --start --idle --tour --frame --decode (see the functions below);
 // ZEPO_BENCH_TRACE=1 prints each step of the play-through and where it led.
@@ -347,7 +348,7 @@ void print(const std::vector<Row>& rows) {
     }
 }
 
-int parent(int rounds) {
+int parent(int rounds, bool start_only) {
     const bool display = std::getenv("DISPLAY") != nullptr;
     std::vector<const char*> platforms{"offscreen"};
     if (display) platforms.push_back("xcb");
@@ -384,6 +385,7 @@ int parent(int rounds) {
                 start(!game_first);
             }
         }
+        if (start_only) continue;
         const Child gi = take(run("zepo-bench", "--idle", shown), "the game's idle bar");
         const Child bi = take(run("zepo-bench-bare", "--idle", shown), "the bare idle window");
         const Child bt = take(run("zepo-bench-bare", "--timer", shown), "the bare timer");
@@ -412,10 +414,12 @@ int parent(int rounds) {
     }
     auto md = [&](const std::string& k) { return median(m[k]); };
     std::vector<Row> rows;
-    rows.push_back({"CPU in the bar room, nothing moving (% of one core)", "%", md("idle_game"), md("idle_bare"),
-                    "idle window; one 10 ms timer: " + std::to_string(md("timer_bare")).substr(0, 6) + " %",
-                    "<= 0.1 %"});
-    rows.push_back({"CPU per tick (ms)", "ms", md("tick_game"), md("tick_bare"), "one 10 ms timer", "<= 0.15 ms"});
+    if (!start_only) {
+        rows.push_back({"CPU in the bar room, nothing moving (% of one core)", "%", md("idle_game"), md("idle_bare"),
+                        "idle window; one 10 ms timer: " + std::to_string(md("timer_bare")).substr(0, 6) + " %",
+                        "<= 0.1 %"});
+        rows.push_back({"CPU per tick (ms)", "ms", md("tick_game"), md("tick_bare"), "one 10 ms timer", "<= 0.15 ms"});
+    }
     for (const char* p : platforms) {
         const std::string tag = p;
         rows.push_back({"start to first window painted, " + tag + " (ms)", "ms", md("start_game_" + tag),
@@ -423,15 +427,22 @@ int parent(int rounds) {
         rows.push_back({"  shared libraries mapped at first paint, " + tag, "", md("libs_game_" + tag),
                         md("libs_bare_" + tag), "", ""});
     }
-    rows.push_back({"peak memory over a play-through of every scene (MiB)", "MiB", md("peak_game"), md("peak_bare"),
-                    "19 windows + 40 pictures", "<= 70 MiB"});
-    rows.push_back({"one full-window animation frame painted (ms)", "ms", md("frame_game"), md("frame_bare"),
-                    "one full-window picture", "<= 1.5x"});
+    if (!start_only) {
+        rows.push_back({"peak memory over a play-through of every scene (MiB)", "MiB", md("peak_game"),
+                        md("peak_bare"), "19 windows + 40 pictures", "<= 70 MiB"});
+        rows.push_back({"one full-window animation frame painted (ms)", "ms", md("frame_game"), md("frame_bare"),
+                        "one full-window picture", "<= 1.5x"});
+    }
     print(rows);
     std::printf("\nstart-up of the game, %s: host, font database and run time %.2f ms, warm-up %.2f ms; "
                 "the program's icon, after the first paint, %.2f ms\n",
                 platforms.back(), md(std::string("host_") + platforms.back()),
                 md(std::string("warm_") + platforms.back()), md(std::string("icon_") + platforms.back()));
+    if (start_only) {
+        std::printf("%d rounds of two pairs, %s\n", rounds,
+                    display ? "offscreen and the display" : "offscreen only (no DISPLAY)");
+        return failed ? 1 : 0;
+    }
     struct stat game {};
     if (stat((self_dir + "/zepo").c_str(), &game) == 0)
         std::printf("the game's program: %.1f MB\n", double(game.st_size) / 1e6);
@@ -453,7 +464,10 @@ int main(int argc, char** argv) {
     if (mode.rfind("--", 0) != 0) {
         const std::string self = argv[0];
         self_dir = self.find('/') == std::string::npos ? "." : self.substr(0, self.rfind('/'));
-        return parent(argc > 1 ? std::max(1, std::atoi(argv[1])) : 5);
+        // "start [ROUNDS]": the start-up alone, 20 rounds by default.
+        const bool start_only = mode == "start";
+        const char* rounds = argc > (start_only ? 2 : 1) ? argv[start_only ? 2 : 1] : nullptr;
+        return parent(rounds ? std::max(1, std::atoi(rounds)) : start_only ? 20 : 5, start_only);
     }
     QApplication app(argc, argv);
     if (mode == "--start") {
