@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <utility>
 
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -65,7 +66,8 @@ qint64 monotonic_ns() {
 
 }  // namespace
 
-QtHost::QtHost(VirtualClock clock) : clock_(std::move(clock)), origin_ns_(monotonic_ns()) {
+QtHost::QtHost(VirtualClock clock)
+    : clock_(std::move(clock)), origin_ns_(monotonic_ns()), queue_(std::make_unique<QObject>()) {
     if (!clock_) {
 #ifdef __linux__
         // The kernel wakes us at the due time itself: no rounding to whole
@@ -105,27 +107,75 @@ QtHost::~QtHost() {
 
 QWidget* QtHost::window_of(const Scene& s) const { return window(s); }
 
-void QtHost::warm_up() {
+void QtHost::warm_up(const SceneDesign& first) {
     QWidget probe;
     probe.setAttribute(Qt::WA_DontShowOnScreen);
     probe.setGeometry(0, 0, 16, 16);
-    QImage img(128, 48, QImage::Format_RGB32);
-    {
-        QPainter p(&img);
-        // The opening's faces; the closing screen's comes with its first paint.
-        for (const char* name : {"", "Comic Sans MS"}) {
-            p.setFont(assets_.font(Font{name, 12, false}));
-            p.drawText(img.rect(), Qt::TextWordWrap, QStringLiteral("Zepo é"));
-        }
-        QStyleOptionButton opt;
-        opt.initFrom(&probe);
-        opt.rect = img.rect();
-        opt.text = QStringLiteral("Ok");
-        probe.style()->drawControl(QStyle::CE_PushButton, &opt, &p, &probe);
-    }
+    probe.ensurePolished();
     probe.show();
     QCoreApplication::processEvents();
     probe.hide();
+    // The first frame's texts in their faces at their sizes, and its buttons
+    // at theirs, drawn aside: its paint then finds the faces open, the
+    // glyphs drawn and the style's button pieces made.
+    auto drawn = [](const ControlDesign& c) {
+        return c.visible && c.container < 0 && (c.kind == Kind::Button || (c.kind == Kind::Label && !c.caption.empty()));
+    };
+    QSize room(1, 1);
+    for (const ControlDesign& c : first.controls)
+        if (drawn(c)) room = room.expandedTo(to_px(c.rect).size());
+    QImage img(room, QImage::Format_RGB32);
+    QPainter p(&img);
+    for (const ControlDesign& c : first.controls) {
+        if (!drawn(c)) continue;
+        const QRect r(QPoint(0, 0), to_px(c.rect).size());
+        const QString caption = text_of(c.caption);
+        const QFont& f = assets_.font(c.font);
+        if (c.kind == Kind::Label) {
+            p.setFont(f);
+            p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+        } else if (c.kind == Kind::Button) {
+            QStyleOptionButton opt;
+            opt.initFrom(&probe);
+            opt.rect = r;
+            opt.text = caption;
+            opt.state &= ~(QStyle::State_Enabled | QStyle::State_HasFocus | QStyle::State_MouseOver);
+            opt.state |= QStyle::State_Raised;
+            if (c.enabled)
+                opt.state |= QStyle::State_Enabled;
+            else
+                opt.palette.setCurrentColorGroup(QPalette::Disabled);
+            p.setFont(f);
+            opt.fontMetrics = QFontMetrics(f);
+            probe.style()->drawControl(QStyle::CE_PushButton, &opt, &p, &probe);
+        }
+    }
+}
+
+void QtHost::after_first_paint(std::function<void()> job) {
+    if (painted_)
+        QMetaObject::invokeMethod(queue_.get(), std::move(job), Qt::QueuedConnection);
+    else
+        after_first_paint_.push_back(std::move(job));
+}
+
+void QtHost::painted() {
+    // The pictures that a shown scene may show later, once its first frame
+    // is out; queued, so that the frame reaches the screen first.
+    if (!reading_ && assets_.waiting()) {
+        reading_ = true;
+        QMetaObject::invokeMethod(queue_.get(), [this] { read_waiting_pictures(); }, Qt::QueuedConnection);
+    }
+    if (painted_) return;
+    painted_ = true;
+    for (auto& job : std::exchange(after_first_paint_, {}))
+        QMetaObject::invokeMethod(queue_.get(), std::move(job), Qt::QueuedConnection);
+}
+
+void QtHost::read_waiting_pictures() {
+    // One a turn: a tick due meanwhile waits for one picture at most.
+    reading_ = !ended_ && assets_.read_one();
+    if (reading_) QMetaObject::invokeMethod(queue_.get(), [this] { read_waiting_pictures(); }, Qt::QueuedConnection);
 }
 
 // --- clock ----------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "shell/qt/painting.h"
 #include "shell/runtime/runtime.h"
 
+class QObject;
 class QSocketNotifier;
 class QTimer;
 class QWidget;
@@ -39,9 +40,15 @@ public:
     // The run time that this host serves; before Runtime::start().
     void attach(Runtime& rt) { runtime_ = &rt; }
     // Pays the toolkit's first-use costs (style, fonts, the first native
-    // window) before Runtime::start(): they would otherwise make the first
-    // ticks of the start-up scene late.
-    void warm_up();
+    // window) before Runtime::start(), for the scene that it shows first:
+    // they would otherwise make the first ticks of that scene late.
+    void warm_up(const SceneDesign& first);
+    // Runs `job` on the event loop's turn after the first paint of any
+    // scene's window (the next turn if that is past): for what the first
+    // frame can do without.
+    void after_first_paint(std::function<void()> job);
+    // A scene's window has been painted: what waited for a frame follows.
+    void painted();
     Runtime* runtime() const { return runtime_; }
 
     bool ended() const { return ended_; }
@@ -73,6 +80,7 @@ public:
 private:
     void arm();
     void wake();
+    void read_waiting_pictures();
 
     VirtualClock clock_;
     qint64 origin_ns_ = 0;  // CLOCK_MONOTONIC at construction: time 0
@@ -88,6 +96,11 @@ private:
     Media media_;
     bool ended_ = false;
     int exit_code_ = 0;
+    bool painted_ = false;
+    std::vector<std::function<void()>> after_first_paint_;
+    bool reading_ = false;  // a picture's decoding is queued
+    // What the host queues on the event loop goes with it.
+    std::unique_ptr<QObject> queue_;
 };
 
 }  // namespace zepo::qt

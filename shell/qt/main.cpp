@@ -17,16 +17,19 @@ int main(int argc, char** argv) {
     QGuiApplication::setDesktopFileName(QString::fromLatin1(zepo::build::app_id));
 
     zepo::qt::QtHost host;
-    // The program's icon is the closing screen's; the scenes without one
-    // show none (the host gives them a blank icon).
-    QApplication::setWindowIcon(
-        QIcon(QStringLiteral(":/assets/%1.ico").arg(QString::fromUtf8(zepo::pictures::program_icon.id))));
     // Message boxes speak in the scenes' default font.
     QApplication::setFont(host.assets().font(zepo::Font{}));
 
     zepo::Runtime runtime(zepo::scenes::catalog(), zepo::scenes::kStartScene, host);
     host.attach(runtime);
-    host.warm_up();
+    // The program's icon is the closing screen's; the scenes without one
+    // show none (the host gives them a blank icon), so nothing shows it
+    // before the first frame, which need not wait for its image plug-in.
+    host.after_first_paint([] {
+        QApplication::setWindowIcon(
+            QIcon(QStringLiteral(":/assets/%1.ico").arg(QString::fromUtf8(zepo::pictures::program_icon.id))));
+    });
+    host.warm_up(*runtime.type(zepo::scenes::kStartScene)->design);
     runtime.start();
     // An end during start-up came before the event loop could be told.
     if (host.ended()) return host.exit_code();

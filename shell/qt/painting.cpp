@@ -3,6 +3,7 @@
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QPainter>
+#include <QResource>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -202,22 +203,71 @@ struct Painter {
 
 }  // namespace
 
+QImage read_plain_bmp(const QByteArray& bytes) {
+    const auto* b = reinterpret_cast<const uchar*>(bytes.constData());
+    const qsizetype size = bytes.size();
+    auto u16 = [b](int at) { return quint32(b[at]) | quint32(b[at + 1]) << 8; };
+    auto u32 = [u16](int at) { return u16(at) | u16(at + 2) << 16; };
+    constexpr int kFileHeader = 14, kInfoHeader = 40, kMaxSide = 1 << 14;
+    if (size < kFileHeader + kInfoHeader || b[0] != 'B' || b[1] != 'M' || u32(14) != kInfoHeader) return {};
+    const qint64 offset = u32(10);
+    const qint32 width = qint32(u32(18)), height = qint32(u32(22));
+    const quint32 bits = u16(28), colours = u32(46);
+    if (u16(26) != 1 || u32(30) != 0 || (bits != 24 && bits != 8)) return {};
+    if (width <= 0 || width > kMaxSide || height == 0 || height < -kMaxSide || height > kMaxSide) return {};
+    const int rows = height > 0 ? height : -height;  // positive: bottom row first
+    const qint64 stride = (qint64(width) * bits + 31) / 32 * 4;
+    if (offset < kFileHeader + kInfoHeader || offset + stride * rows > size) return {};
+    QRgb palette[256] = {};
+    if (bits == 8) {
+        const quint32 n = colours ? colours : 256;
+        if (n > 256 || kFileHeader + kInfoHeader + qint64(n) * 4 > offset) return {};
+        for (quint32 i = 0; i < n; ++i) {
+            const uchar* c = b + kFileHeader + kInfoHeader + i * 4;
+            palette[i] = qRgb(c[2], c[1], c[0]);
+        }
+    }
+    QImage img(width, rows, QImage::Format_RGB32);
+    if (img.isNull()) return {};
+    for (int y = 0; y < rows; ++y) {
+        const uchar* s = b + offset + stride * (height > 0 ? rows - 1 - y : y);
+        auto* d = reinterpret_cast<QRgb*>(img.scanLine(y));
+        if (bits == 24)
+            for (int x = 0; x < width; ++x, s += 3) d[x] = qRgb(s[2], s[1], s[0]);
+        else
+            for (int x = 0; x < width; ++x) d[x] = palette[s[x]];
+    }
+    return img;
+}
+
 Assets::Assets() { init_assets(); }
 
 const QImage& Assets::picture(const Picture& pic) {
     auto it = pictures_.find(pic.id);
-    if (it != pictures_.end()) return it->second.image;
-    // Read as BMP and nothing else: a compressed resource would otherwise be
-    // shown to every image plug-in (each loaded for it) before the built-in
-    // reader.
-    QImageReader reader(QStringLiteral(":/assets/") + QString::fromUtf8(pic.id) + QStringLiteral(".bmp"), "bmp");
-    reader.setAutoDetectImageFormat(false);
-    QImage img = reader.read();
+    if (it == pictures_.end()) it = pictures_.emplace(pic.id, Decoded{}).first;
+    return it->second.read ? it->second.image : read(it);
+}
+
+const QImage& Assets::read(std::map<std::string, Decoded, std::less<>>::iterator it) {
+    const QString path = QStringLiteral(":/assets/") + QString::fromStdString(it->first) + QStringLiteral(".bmp");
+    // The game's own bitmaps are read here: Qt's reader would first read
+    // the index of its image plug-ins and set up a reader per picture.
+    const QResource resource(path);
+    QImage img = resource.isValid() ? read_plain_bmp(resource.uncompressedData()) : QImage();
+    if (img.isNull() && resource.isValid()) {
+        // Read as BMP and nothing else: a compressed resource would otherwise
+        // be shown to every image plug-in (each loaded for it) first.
+        QImageReader reader(path, "bmp");
+        reader.setAutoDetectImageFormat(false);
+        img = reader.read();
+    }
     if (img.isNull())
-        std::fprintf(stderr, "zepo: the picture %s is missing from the program\n", pic.id);
+        std::fprintf(stderr, "zepo: the picture %s is missing from the program\n", it->first.c_str());
     else
         img = img.convertToFormat(QImage::Format_RGB32);
-    return pictures_.emplace(pic.id, Decoded{std::move(img)}).first->second.image;
+    it->second.image = std::move(img);
+    it->second.read = true;
+    return it->second.image;
 }
 
 void Assets::retain(const Scene& s) {
@@ -226,10 +276,23 @@ void Assets::retain(const Scene& s) {
     for (const ControlDesign& d : s.design().controls) {
         if (d.kind != Kind::Image || !d.picture) continue;
         if (std::find(held->second.begin(), held->second.end(), d.picture->id) != held->second.end()) continue;
-        picture(*d.picture);
-        ++pictures_.find(d.picture->id)->second.owners;
+        Decoded& p = pictures_.try_emplace(d.picture->id).first->second;
+        ++p.owners;
+        waiting_ = waiting_ || !p.read;
         held->second.emplace_back(d.picture->id);
     }
+    for (const ControlState& c : s.controls())
+        if (c.kind() == Kind::Image && c.visible && c.picture) picture(*c.picture);
+}
+
+bool Assets::read_one() {
+    for (auto it = pictures_.begin(); it != pictures_.end(); ++it)
+        if (!it->second.read && it->second.owners > 0) {
+            read(it);
+            return true;
+        }
+    waiting_ = false;
+    return false;
 }
 
 void Assets::release(const Scene& s) {
@@ -253,7 +316,10 @@ const QFont& Assets::font(const Font& f) {
     auto it = fonts_.find(key);
     if (it != fonts_.end()) return it->second;
     QString family = family_for(f.name);
-    if (!QFontDatabase::hasFamily(family)) family = QString::fromLatin1(kDefaultFamily);
+    // The installed families as they are: hasFamily() would first ask
+    // fontconfig for each name's substitutes (0.1 ms a name).
+    if (families_.isEmpty()) families_ = QFontDatabase::families();
+    if (!families_.contains(family, Qt::CaseInsensitive)) family = QString::fromLatin1(kDefaultFamily);
     QFont font(family);
     // Pixels at 96 dpi whatever the screen says, so that text keeps its
     // place in the fixed layouts.

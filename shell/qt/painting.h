@@ -5,6 +5,7 @@
 #include <QFont>
 #include <QImage>
 #include <QRect>
+#include <QStringList>
 #include <functional>
 #include <map>
 #include <string>
@@ -27,6 +28,11 @@ inline QRect to_px(const Rect& r) {
     return QRect(x, y, to_px(r.left + r.width) - x, to_px(r.top + r.height) - y);
 }
 
+// A plain Windows bitmap (BITMAPINFOHEADER, uncompressed, 24 bits or 8 with
+// a palette: what the game's pictures are), as RGB32; null for anything
+// else, which Qt's own reader is left to read.
+QImage read_plain_bmp(const QByteArray& bytes);
+
 // The picture assets, decoded from the resources while a shown scene can
 // show them, and the fonts.
 class Assets {
@@ -36,13 +42,22 @@ public:
     const QImage& picture(const Picture& p);
     const QFont& font(const Font& f);
 
-    // Decodes now every picture the scene's images can show (a frame chain
-    // copies its holders' pictures into its display), so that no frame
-    // waits for one; they stay until the scene lets them go.
+    // Takes the pictures that the scene's images can show (a frame chain
+    // copies its holders' pictures into its display) until the scene lets
+    // them go. Those it shows now are decoded at once, for its first frame;
+    // the others wait for read_one().
     void retain(const Scene& s);
     // Drops the pictures that no retaining scene needs any more.
     void release(const Scene& s);
-    bool decoded(const Picture& p) const { return pictures_.count(p.id) != 0; }
+    // Decodes one retained picture not decoded yet; false: none was left.
+    // One at a time, so that ticks due meanwhile wait for one picture at most.
+    bool read_one();
+    // Some retained picture may not be decoded yet.
+    bool waiting() const { return waiting_; }
+    bool decoded(const Picture& p) const {
+        const auto it = pictures_.find(p.id);
+        return it != pictures_.end() && it->second.read;
+    }
 
     // The fonts the scenes name stand for these families here.
     static QString family_for(std::string_view name);
@@ -56,10 +71,14 @@ private:
     struct Decoded {
         QImage image;
         int owners = 0;  // retaining scenes; 0: painted outside any (kept until a release)
+        bool read = false;
     };
+    const QImage& read(std::map<std::string, Decoded, std::less<>>::iterator it);
     std::map<std::string, Decoded, std::less<>> pictures_;
     std::map<const Scene*, std::vector<std::string>> retained_;
     std::map<std::tuple<std::string, double, bool>, QFont> fonts_;
+    QStringList families_;
+    bool waiting_ = false;
 };
 
 // Paints the part `area` of the scene, back to front. `style_widget` lends

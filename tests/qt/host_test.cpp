@@ -1,5 +1,6 @@
-// The Qt host's own resources: its wake-ups on the real clock, and the
-// pictures it keeps decoded for the scenes that are shown.
+// The Qt host's own resources: its wake-ups on the real clock, the
+// pictures it keeps decoded for the scenes that are shown, and what waits
+// for the first frame.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
@@ -53,14 +54,35 @@ TEST(RealClock, TicksComeInOrderAndNeverEarly) {
 
 bool decoded(QtHost& host, const Picture& p) { return host.assets().decoded(p); }
 
-// A shown scene has every picture it can show decoded before its first
-// frame; a hidden one lets them go, except those another shown scene needs.
+// The images of a scene that show now.
+std::vector<const Picture*> shown_pictures(const Scene& s) {
+    std::vector<const Picture*> shown;
+    for (const ControlState& c : s.controls())
+        if (c.kind() == Kind::Image && c.visible && c.picture) shown.push_back(c.picture);
+    return shown;
+}
+
+// Events until no retained picture waits (nothing blocks: seconds at most).
+void settle(QtHost& host) {
+    QElapsedTimer waited;
+    waited.start();
+    do QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    while (host.assets().waiting() && waited.elapsed() < 20000);
+}
+
+// A shown scene has the pictures it shows decoded before its first frame,
+// and those it can show later right after that frame; a hidden one lets
+// them go, except those another shown scene needs.
 TEST(ScenePictures, DecodedWhileShownDroppedWhenHidden) {
     Millis clock = 0;
     QtHost host([&clock] { return clock; });
     Runtime rt(scenes::catalog(), "mission2", host);
     host.attach(rt);
     rt.start();
+    Scene& briefing = *rt.find("mission2");
+    ASSERT_FALSE(shown_pictures(briefing).empty());
+    for (const Picture* p : shown_pictures(briefing)) EXPECT_TRUE(decoded(host, *p)) << p->id;
+    settle(host);
     // The speech's holders, hidden images whose pictures the chain copies.
     for (const Picture* p : {&pictures::bartender_open, &pictures::bartender_frown, &pictures::corner_logo})
         EXPECT_TRUE(decoded(host, *p)) << p->id;
@@ -68,7 +90,6 @@ TEST(ScenePictures, DecodedWhileShownDroppedWhenHidden) {
 
     // "ok" (with the keyboard, so that nothing stays pressed): the briefing
     // hides, the bar shows.
-    Scene& briefing = *rt.find("mission2");
     QWidget* w = host.window_of(briefing);
     rt.key(briefing, Key::Tab);
     QCoreApplication::processEvents();
@@ -77,17 +98,55 @@ TEST(ScenePictures, DecodedWhileShownDroppedWhenHidden) {
     ASSERT_FALSE(briefing.visible());
     EXPECT_FALSE(decoded(host, pictures::bartender_open));
     EXPECT_TRUE(decoded(host, pictures::corner_logo)) << "the bar shows it too";
+    Scene& bar = *rt.find("tab2");
+    for (const Picture* p : shown_pictures(bar)) EXPECT_TRUE(decoded(host, *p)) << p->id;
+    settle(host);
     for (const Picture* p : {&pictures::bar_ahead, &pictures::bar_glance, &pictures::bar_smile})
         EXPECT_TRUE(decoded(host, *p)) << p->id;
 
     // Shown again: decoded again, and on screen as it was although its
     // hidden window gave its pixels back.
     rt.show_scene("mission2");
+    settle(host);
     EXPECT_TRUE(decoded(host, pictures::bartender_frown));
-    QCoreApplication::processEvents();
     const QImage after = w->screen()->grabWindow(w->winId()).toImage().convertToFormat(QImage::Format_RGB32);
     ASSERT_EQ(after.size(), before.size());
     EXPECT_TRUE(after == before);
+}
+
+// What waits for the first frame runs after it, never before, whether it
+// was asked for before the start or after that frame.
+TEST(FirstPaint, WaitingJobsRunOnlyOnceAWindowIsPainted) {
+    Millis clock = 0;
+    QtHost host([&clock] { return clock; });
+    Runtime rt(scenes::catalog(), scenes::kStartScene, host);
+    host.attach(rt);
+    struct Paints : QObject {
+        int n = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            if (e->type() == QEvent::Paint) ++n;
+            return false;
+        }
+    } paints;
+    qApp->installEventFilter(&paints);
+    std::vector<int> ran;  // the paints seen when each job ran
+    host.after_first_paint([&] { ran.push_back(paints.n); });
+    host.after_first_paint([&] { ran.push_back(paints.n); });
+    rt.start();
+    EXPECT_TRUE(ran.empty()) << "nothing painted yet";
+    // Nothing blocks: seconds, even on a loaded machine.
+    QElapsedTimer waited;
+    waited.start();
+    while (ran.size() < 2 && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_EQ(ran.size(), 2u);
+    for (int seen : ran) EXPECT_GE(seen, 1);
+
+    // Past the first frame: on the next turn of the event loop, not at once.
+    host.after_first_paint([&] { ran.push_back(-1); });
+    EXPECT_EQ(ran.size(), 2u);
+    while (ran.size() < 3 && waited.elapsed() < 20000) QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    EXPECT_EQ(ran.size(), 3u);
+    qApp->removeEventFilter(&paints);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 // ratios and the goals. Not a test: run it by hand, ideally on an idle
 // machine, under a display (xvfb-run -a) to have the window-system rows too.
 //   zepo-bench [ROUNDS]      every measure, ROUNDS paired runs (default 5), medians
+//                            (start-up: two pairs a round, game first, then bare first)
+//   zepo-bench start [ROUNDS]  the start-up alone, ROUNDS rounds (default 20)
 // The same program runs the game's side of each measure as a child:
 //   --start --idle --tour --frame --decode (see the functions below);
 // ZEPO_BENCH_TRACE=1 prints each step of the play-through and where it led.
@@ -75,7 +77,8 @@ int game_start(QApplication& app) {
                     [] {
                         report("first_paint_ns", double(monotonic_ns()));
                         report("libraries", mapped_libraries());
-                        QCoreApplication::exit(0);
+                        // After what waited for the first paint.
+                        QMetaObject::invokeMethod(qApp, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
                     },
                     Qt::QueuedConnection);
             }
@@ -88,22 +91,22 @@ int game_start(QApplication& app) {
     QCoreApplication::setApplicationVersion(QStringLiteral("0.00.0005"));
     const long long t0 = monotonic_ns();
     qt::QtHost host;
-    const long long t1 = monotonic_ns();
-    QApplication::setWindowIcon(
-        QIcon(QStringLiteral(":/assets/%1.ico").arg(QString::fromUtf8(pictures::program_icon.id))));
-    const long long t1a = monotonic_ns();
     QApplication::setFont(host.assets().font(Font{}));
-    report("icon_ns", double(t1a - t1));
     Runtime runtime(scenes::catalog(), scenes::kStartScene, host);
     host.attach(runtime);
+    host.after_first_paint([] {
+        const long long i0 = monotonic_ns();
+        QApplication::setWindowIcon(
+            QIcon(QStringLiteral(":/assets/%1.ico").arg(QString::fromUtf8(pictures::program_icon.id))));
+        report("icon_ns", double(monotonic_ns() - i0));
+    });
+    const long long t1 = monotonic_ns();
+    host.warm_up(*runtime.type(scenes::kStartScene)->design);
     const long long t2 = monotonic_ns();
-    host.warm_up();
-    const long long t3 = monotonic_ns();
     watch.armed = true;
     runtime.start();
     report("host_ns", double(t1 - t0));
-    report("fonts_icon_ns", double(t2 - t1));
-    report("warm_up_ns", double(t3 - t2));
+    report("warm_up_ns", double(t2 - t1));
     return QApplication::exec();
 }
 
@@ -115,7 +118,7 @@ int game_idle() {
     host.attach(rt);
     int ticks = 0;
     rt.set_tick_observer([&](const Scene&, int, Millis, Millis) { ++ticks; });
-    host.warm_up();
+    host.warm_up(*rt.type("mission2")->design);
     rt.start();
     long long cpu0 = 0, t0 = 0;
     int ticks0 = 0;
@@ -345,7 +348,7 @@ void print(const std::vector<Row>& rows) {
     }
 }
 
-int parent(int rounds) {
+int parent(int rounds, bool start_only) {
     const bool display = std::getenv("DISPLAY") != nullptr;
     std::vector<const char*> platforms{"offscreen"};
     if (display) platforms.push_back("xcb");
@@ -364,16 +367,25 @@ int parent(int rounds) {
         std::fprintf(stderr, "round %d of %d\n", round + 1, rounds);
         for (const char* p : platforms) {
             const std::string tag = p;
-            const Child g = take(run("zepo-bench", "--start", p), "the game's start");
-            const Child b = take(run("zepo-bench-bare", "--start", p), "the bare start");
-            m["start_game_" + tag].push_back((value(g, "first_paint_ns") - double(g.spawned_ns)) / 1e6);
-            m["start_bare_" + tag].push_back((value(b, "first_paint_ns") - double(b.spawned_ns)) / 1e6);
-            m["libs_game_" + tag].push_back(value(g, "libraries"));
-            m["libs_bare_" + tag].push_back(value(b, "libraries"));
-            m["host_" + tag].push_back(value(g, "host_ns") / 1e6);
-            m["fonts_" + tag].push_back(value(g, "fonts_icon_ns") / 1e6);
-            m["warm_" + tag].push_back(value(g, "warm_up_ns") / 1e6);
+            // Game, bare, bare, game: whichever runs first after the other
+            // measures (a colder machine) does so once each.
+            for (const bool game_first : {true, false}) {
+                auto start = [&](bool game) {
+                    const Child c = game ? take(run("zepo-bench", "--start", p), "the game's start")
+                                         : take(run("zepo-bench-bare", "--start", p), "the bare start");
+                    const std::string who = game ? "game_" : "bare_";
+                    m["start_" + who + tag].push_back((value(c, "first_paint_ns") - double(c.spawned_ns)) / 1e6);
+                    m["libs_" + who + tag].push_back(value(c, "libraries"));
+                    if (!game) return;
+                    m["host_" + tag].push_back(value(c, "host_ns") / 1e6);
+                    m["icon_" + tag].push_back(value(c, "icon_ns") / 1e6);
+                    m["warm_" + tag].push_back(value(c, "warm_up_ns") / 1e6);
+                };
+                start(game_first);
+                start(!game_first);
+            }
         }
+        if (start_only) continue;
         const Child gi = take(run("zepo-bench", "--idle", shown), "the game's idle bar");
         const Child bi = take(run("zepo-bench-bare", "--idle", shown), "the bare idle window");
         const Child bt = take(run("zepo-bench-bare", "--timer", shown), "the bare timer");
@@ -402,10 +414,12 @@ int parent(int rounds) {
     }
     auto md = [&](const std::string& k) { return median(m[k]); };
     std::vector<Row> rows;
-    rows.push_back({"CPU in the bar room, nothing moving (% of one core)", "%", md("idle_game"), md("idle_bare"),
-                    "idle window; one 10 ms timer: " + std::to_string(md("timer_bare")).substr(0, 6) + " %",
-                    "<= 0.1 %"});
-    rows.push_back({"CPU per tick (ms)", "ms", md("tick_game"), md("tick_bare"), "one 10 ms timer", "<= 0.15 ms"});
+    if (!start_only) {
+        rows.push_back({"CPU in the bar room, nothing moving (% of one core)", "%", md("idle_game"), md("idle_bare"),
+                        "idle window; one 10 ms timer: " + std::to_string(md("timer_bare")).substr(0, 6) + " %",
+                        "<= 0.1 %"});
+        rows.push_back({"CPU per tick (ms)", "ms", md("tick_game"), md("tick_bare"), "one 10 ms timer", "<= 0.15 ms"});
+    }
     for (const char* p : platforms) {
         const std::string tag = p;
         rows.push_back({"start to first window painted, " + tag + " (ms)", "ms", md("start_game_" + tag),
@@ -413,14 +427,22 @@ int parent(int rounds) {
         rows.push_back({"  shared libraries mapped at first paint, " + tag, "", md("libs_game_" + tag),
                         md("libs_bare_" + tag), "", ""});
     }
-    rows.push_back({"peak memory over a play-through of every scene (MiB)", "MiB", md("peak_game"), md("peak_bare"),
-                    "19 windows + 40 pictures", "<= 70 MiB"});
-    rows.push_back({"one full-window animation frame painted (ms)", "ms", md("frame_game"), md("frame_bare"),
-                    "one full-window picture", "<= 1.5x"});
+    if (!start_only) {
+        rows.push_back({"peak memory over a play-through of every scene (MiB)", "MiB", md("peak_game"),
+                        md("peak_bare"), "19 windows + 40 pictures", "<= 70 MiB"});
+        rows.push_back({"one full-window animation frame painted (ms)", "ms", md("frame_game"), md("frame_bare"),
+                        "one full-window picture", "<= 1.5x"});
+    }
     print(rows);
-    std::printf("\nstart-up of the game, %s: host %.2f ms, icon+fonts+run time %.2f ms, warm-up %.2f ms\n",
+    std::printf("\nstart-up of the game, %s: host, font database and run time %.2f ms, warm-up %.2f ms; "
+                "the program's icon, after the first paint, %.2f ms\n",
                 platforms.back(), md(std::string("host_") + platforms.back()),
-                md(std::string("fonts_") + platforms.back()), md(std::string("warm_") + platforms.back()));
+                md(std::string("warm_") + platforms.back()), md(std::string("icon_") + platforms.back()));
+    if (start_only) {
+        std::printf("%d rounds of two pairs, %s\n", rounds,
+                    display ? "offscreen and the display" : "offscreen only (no DISPLAY)");
+        return failed ? 1 : 0;
+    }
     struct stat game {};
     if (stat((self_dir + "/zepo").c_str(), &game) == 0)
         std::printf("the game's program: %.1f MB\n", double(game.st_size) / 1e6);
@@ -442,7 +464,10 @@ int main(int argc, char** argv) {
     if (mode.rfind("--", 0) != 0) {
         const std::string self = argv[0];
         self_dir = self.find('/') == std::string::npos ? "." : self.substr(0, self.rfind('/'));
-        return parent(argc > 1 ? std::max(1, std::atoi(argv[1])) : 5);
+        // "start [ROUNDS]": the start-up alone, 20 rounds by default.
+        const bool start_only = mode == "start";
+        const char* rounds = argc > (start_only ? 2 : 1) ? argv[start_only ? 2 : 1] : nullptr;
+        return parent(rounds ? std::max(1, std::atoi(rounds)) : start_only ? 20 : 5, start_only);
     }
     QApplication app(argc, argv);
     if (mode == "--start") {

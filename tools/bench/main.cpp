@@ -56,7 +56,7 @@ bool real_clock_run() {
         std::fprintf(stderr, "the opening did not end in time\n");
         QCoreApplication::exit(1);
     });
-    host.warm_up();
+    host.warm_up(*rt.type("feudebut")->design);
     const double started = double(host.elapsed_ns()) / 1e6;
     rt.start();
     if (QApplication::exec() != 0 || ticks.empty()) return false;
@@ -122,7 +122,7 @@ bool closing_screen_run() {
         std::fprintf(stderr, "the closing screen did not end the program in time\n");
         QCoreApplication::exit(1);
     });
-    host.warm_up();
+    host.warm_up(*rt.type("feudebut")->design);
     rt.start();
     QTimer::singleShot(100, [&] {
         created = double(host.elapsed_ns()) / 1e6;
