@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "zepo/build_info.h"
+
 namespace zepo::qt {
 
 namespace {
@@ -53,6 +55,13 @@ std::unique_ptr<QApplication> application_or_exit(int& argc, char** argv) {
         before(h.type, context, h.text);
     }
     return app;
+}
+
+void name_application() {
+    QCoreApplication::setApplicationName(QStringLiteral("Z.E.P.O."));
+    QCoreApplication::setApplicationVersion(QString::fromLatin1(build::version));
+    // Wayland names the window after its desktop entry, not after the program.
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(build::app_id));
 }
 
 }  // namespace zepo::qt

@@ -10,4 +10,7 @@ namespace zepo::qt {
 // one line on standard error and ends the program with status 1.
 std::unique_ptr<QApplication> application_or_exit(int& argc, char** argv);
 
+// The name, version and desktop id under which the desktop shows the game.
+void name_application();
+
 }  // namespace zepo::qt

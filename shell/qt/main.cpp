@@ -1,20 +1,20 @@
 // zepo — the game on the desktop.
 #include <QApplication>
 #include <QIcon>
+#include <cstdlib>
 
 #include "scenes/catalog.h"
 #include "scenes/pictures.h"
 #include "shell/qt/display.h"
 #include "shell/qt/host.h"
 #include "shell/qt/painting.h"
-#include "zepo/build_info.h"
 
 int main(int argc, char** argv) {
+    // Before any thread: the jukebox's last resort, JACK, must not start a
+    // sound server of its own that would outlive the game.
+    setenv("JACK_NO_START_SERVER", "1", 0);
     const auto app = zepo::qt::application_or_exit(argc, argv);
-    QCoreApplication::setApplicationName(QStringLiteral("Z.E.P.O."));
-    QCoreApplication::setApplicationVersion(QString::fromLatin1(zepo::build::version));
-    // Wayland names the window after its desktop entry, not after the program.
-    QGuiApplication::setDesktopFileName(QString::fromLatin1(zepo::build::app_id));
+    zepo::qt::name_application();
 
     zepo::qt::QtHost host;
     // Message boxes speak in the scenes' default font.

@@ -40,8 +40,8 @@ TEST(PlainBitmap, ReadsEveryPictureOfTheGameAsQtDoes) {
 // A bitmap written here: its headers as given, rows of `row_bytes` each.
 struct Bitmap {
     int width = 2, height = 2, bits = 24, compression = 0, info_size = 40;
-    std::vector<std::uint32_t> palette;  // 0x00RRGGBB
-    std::vector<std::vector<std::uint8_t>> rows;  // as stored, padding included
+    std::vector<std::uint32_t> palette = {};  // 0x00RRGGBB
+    std::vector<std::vector<std::uint8_t>> rows = {};  // as stored, padding included
     const char* magic = "BM";
     int cut = 0;  // bytes dropped from the end
 

@@ -27,6 +27,7 @@
 
 #include "scenes/catalog.h"
 #include "scenes/pictures.h"
+#include "shell/qt/display.h"
 #include "shell/qt/host.h"
 #include "shell/qt/painting.h"
 #include "shell/runtime/virtual_clock.h"
@@ -87,8 +88,7 @@ int game_start(QApplication& app) {
     } watch;
     app.installEventFilter(&watch);
     // What main() does, in its order.
-    QCoreApplication::setApplicationName(QStringLiteral("Z.E.P.O."));
-    QCoreApplication::setApplicationVersion(QStringLiteral("0.00.0005"));
+    qt::name_application();
     const long long t0 = monotonic_ns();
     qt::QtHost host;
     QApplication::setFont(host.assets().font(Font{}));
