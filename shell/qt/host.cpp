@@ -78,9 +78,14 @@ QtHost::QtHost(VirtualClock clock)
         if (timer_fd_ >= 0) {
             notifier_ = std::make_unique<QSocketNotifier>(timer_fd_, QSocketNotifier::Read);
             QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
-                std::uint64_t expirations = 0;
-                [[maybe_unused]] const auto n = ::read(timer_fd_, &expirations, sizeof expirations);
+                // Setting the timer again clears its expiry, as reading it
+                // would: the read is needed only when the wake-up set nothing.
+                rearmed_ = false;
                 wake();
+                if (!rearmed_) {
+                    std::uint64_t expirations = 0;
+                    [[maybe_unused]] const auto n = ::read(timer_fd_, &expirations, sizeof expirations);
+                }
             });
         }
 #endif
@@ -203,6 +208,7 @@ void QtHost::arm() {
             spec.it_value.tv_nsec = long(at % 1'000'000'000);
         }
         timerfd_settime(timer_fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
+        rearmed_ = true;
         return;
     }
 #endif

@@ -87,6 +87,7 @@ private:
     // The wake-up: a timer file armed at an absolute monotonic time, or
     // (where there is none) a Qt timer.
     int timer_fd_ = -1;
+    bool rearmed_ = false;  // since the timer file last fired
     std::unique_ptr<QSocketNotifier> notifier_;
     std::unique_ptr<QTimer> timer_;
     std::optional<Millis> due_;
