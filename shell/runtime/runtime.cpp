@@ -206,10 +206,16 @@ void Runtime::deliver_ticks() {
 
 void Runtime::tick(Scene& s, int timer, bool was_held) {
     auto& c = s.state(timer);
-    // A held tick restarts the rhythm from its delivery; an on-time one
-    // keeps the absolute schedule, so lateness never accumulates.
     if (tick_observer_) tick_observer_(s, timer, c.due, host_.now());
-    now_ = was_held ? host_.now() : c.due;
+    // Every tick keeps the absolute schedule, so lateness never accumulates.
+    // A held tick stands for all those that fell due while the box was open:
+    // it acts at the last of them, so the timer keeps its own rhythm and
+    // does not fall in step with a timer that the box's handler enables.
+    if (was_held) {
+        const Millis interval = c.design->interval;
+        c.due += (host_.now() - c.due) / interval * interval;
+    }
+    now_ = c.due;
     c.held = false;
     c.due = now_ + c.design->interval;
     c.order = ++schedule_order_;
