@@ -294,6 +294,17 @@ TEST_F(RuntimeTest, OutsideTheWindowTheMouseIsOverNothing) {
     rt.mouse_move(*lab, 5985, 4485);  // the last pixel inside
     EXPECT_EQ(take(), Log{"lab.MouseMove"});
 
+    // Pressed past the edge where the button still lies: it is not pressed
+    // and takes no focus, and a release back on it is no click.
+    ASSERT_EQ(focus_of(*lab), "Button1");
+    for (const auto& [x, y] : outside) {
+        rt.mouse_down(*lab, x, y);
+        EXPECT_EQ(lab->pressed(), -1) << x << ',' << y;
+        rt.mouse_up(*lab, 5500, 100);
+    }
+    EXPECT_EQ(focus_of(*lab), "Button1");
+    EXPECT_EQ(take(), Log{});
+
     // Pressed on the button, released past the edge where it still lies.
     rt.mouse_down(*lab, 5500, 100);
     rt.mouse_up(*lab, 6200, 100);
