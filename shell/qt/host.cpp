@@ -137,8 +137,7 @@ void QtHost::warm_up(const SceneDesign& first) {
         const QString caption = text_of(c.caption);
         const QFont& f = assets_.font(c.font);
         if (c.kind == Kind::Label) {
-            p.setFont(f);
-            p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, caption);
+            draw_caption(p, r, caption, c.font, assets_);
         } else if (c.kind == Kind::Button) {
             QStyleOptionButton opt;
             opt.initFrom(&probe);

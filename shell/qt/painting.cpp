@@ -7,6 +7,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
+#include <QTextLayout>
 #include <QWidget>
 #include <algorithm>
 #include <cmath>
@@ -66,9 +67,8 @@ void paint_label(QPainter& p, const Scene& s, int id, Assets& assets) {
     if (c.caption.empty()) return;
     p.save();
     p.setClipRect(r, Qt::IntersectClip);
-    p.setFont(assets.font(c.design->font));
     p.setPen(to_qcolor(c.fore_color.value_or(kDefaultTextColor)));
-    p.drawText(r, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_of(c.caption));
+    draw_caption(p, r, text_of(c.caption), c.design->font, assets);
     p.restore();
 }
 
@@ -339,6 +339,38 @@ const QFont& Assets::font(const Font& f) {
     font.setPixelSize(int(std::lround(pixels)));
     font.setBold(f.bold);
     return fonts_.emplace(std::move(key), font).first->second;
+}
+
+bool Assets::original_widths(const Font& f) {
+    return (f.name.empty() || f.name == "MS Sans Serif") && !f.bold && (f.points <= 0 || f.points == kDefaultPoints);
+}
+
+std::vector<CaptionLine> caption_lines(QStringView caption, const Font& f, int width, Assets& assets) {
+    const QFontMetricsF face(assets.font(f));
+    const bool original = Assets::original_widths(f);
+    auto missing = [&](QChar c) { return int(std::lround(face.horizontalAdvance(c))); };
+    // A line ends where the original face would have ended it, so that the
+    // runs of spaces typed to fill a line do, and sooner where the face
+    // drawn here would not hold it.
+    return break_lines(caption, [&](QStringView line) {
+        return (!original || original_width(line, missing) <= width) && face.horizontalAdvance(line.toString()) <= width;
+    });
+}
+
+void draw_caption(QPainter& p, const QRect& box, const QString& caption, const Font& f, Assets& assets) {
+    const QFont& font = assets.font(f);
+    QTextLayout layout(caption, font, p.device());
+    qreal y = 0;
+    layout.beginLayout();
+    for (const CaptionLine& l : caption_lines(caption, f, box.width(), assets)) {
+        QTextLine line = layout.createLine();
+        line.setNumColumns(int(l.length));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    p.setFont(font);
+    layout.draw(&p, box.topLeft());
 }
 
 void paint_scene(QPainter& p, const Scene& s, const QRect& area, const QWidget* style_widget, Assets& assets) {

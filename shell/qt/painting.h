@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/qt/caption_lines.h"
 #include "shell/runtime/scene.h"
 
 class QPainter;
@@ -63,6 +64,9 @@ public:
     static QString family_for(std::string_view name);
     static constexpr double kDefaultPoints = 8.25;
     static constexpr int kDefaultStretch = 95;  // percent
+    // The face stands for 8-point MS Sans Serif, whose widths the labels'
+    // lines are broken with too.
+    static bool original_widths(const Font& f);
 
     // The cached picture of a scene's media clip; null: the clip is blank.
     std::function<const QImage*(const Scene&, int control)> clip_picture;
@@ -80,6 +84,12 @@ private:
     QStringList families_;
     bool waiting_ = false;
 };
+
+// The lines of a label `width` pixels wide that shows `caption` in `f`.
+std::vector<CaptionLine> caption_lines(QStringView caption, const Font& f, int width, Assets& assets);
+// Writes a label's caption from the top left of `box` in those lines, in the
+// painter's pen; nothing is clipped.
+void draw_caption(QPainter& p, const QRect& box, const QString& caption, const Font& f, Assets& assets);
 
 // Paints the part `area` of the scene, back to front. `style_widget` lends
 // its style and palette to the buttons.

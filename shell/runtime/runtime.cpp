@@ -75,7 +75,7 @@ void Runtime::clock() {
 void Runtime::mouse_down(Scene& s, Twips x, Twips y) {
     if (depth_ > 0 || !s.visible_) return;
     enter([&] {
-        const int h = hit(s, x, y);
+        const int h = under_mouse(s, x, y);
         down_scene_ = &s;
         down_control_ = h;
         if (h >= 0 && s.control(h).kind() == Kind::Button) {
@@ -89,8 +89,7 @@ void Runtime::mouse_down(Scene& s, Twips x, Twips y) {
 void Runtime::mouse_up(Scene& s, Twips x, Twips y) {
     if (depth_ > 0 || !s.visible_) return;
     enter([&] {
-        // Released outside the window (the press keeps the mouse): over nothing.
-        const int h = inside(s, x, y) ? hit(s, x, y) : kNowhere;
+        const int h = under_mouse(s, x, y);
         const bool same = down_scene_ == &s && down_control_ == h;
         down_scene_ = nullptr;
         down_control_ = kNowhere;
@@ -105,11 +104,9 @@ void Runtime::mouse_up(Scene& s, Twips x, Twips y) {
 
 void Runtime::mouse_move(Scene& s, Twips x, Twips y) {
     if (depth_ > 0 || !s.visible_) return;
-    // A drag out of the window: the mouse is over no part of the scene, not
-    // over its surface, and no control nor the scene hears of it.
-    if (!inside(s, x, y)) return;
+    const int h = under_mouse(s, x, y);
+    if (h == kNowhere) return;  // a drag out of the window: not even the scene hears of it
     enter([&] {
-        const int h = hit(s, x, y);
         if (h >= 0) {
             dispatch(s, h, Event::MouseMove);
         } else if (s.handlers_.mouse_move) {
@@ -206,10 +203,16 @@ void Runtime::deliver_ticks() {
 
 void Runtime::tick(Scene& s, int timer, bool was_held) {
     auto& c = s.state(timer);
-    // A held tick restarts the rhythm from its delivery; an on-time one
-    // keeps the absolute schedule, so lateness never accumulates.
     if (tick_observer_) tick_observer_(s, timer, c.due, host_.now());
-    now_ = was_held ? host_.now() : c.due;
+    // Every tick keeps the absolute schedule, so lateness never accumulates.
+    // A held tick stands for all those that fell due while the box was open:
+    // it acts at the last of them, so the timer keeps its own rhythm and
+    // does not fall in step with a timer that the box's handler enables.
+    if (was_held) {
+        const Millis interval = c.design->interval;
+        c.due += (host_.now() - c.due) / interval * interval;
+    }
+    now_ = c.due;
     c.held = false;
     c.due = now_ + c.design->interval;
     c.order = ++schedule_order_;
@@ -244,6 +247,13 @@ void Runtime::dispatch(Scene& s, int control, Event e, bool check_state) {
     if (!h) return;
     Counter depth(depth_);
     (*h)(s, c.design->index);
+}
+
+int Runtime::under_mouse(const Scene& s, Twips x, Twips y) const {
+    // Outside the window's inside area (a drag out of it, or a press that
+    // the window system reports there) the mouse is over no part of the
+    // scene, whatever control lies there beyond the edge.
+    return inside(s, x, y) ? hit(s, x, y) : kNowhere;
 }
 
 bool Runtime::inside(const Scene& s, Twips x, Twips y) {

@@ -104,6 +104,9 @@ private:
     void deliver_ticks();
     void tick(Scene&, int timer, bool was_held);
     void dispatch(Scene&, int control, Event, bool check_state = true);
+    // What a press, a release or a move at x, y is over: a control, the
+    // scene's surface (-1), or nothing (kNowhere).
+    int under_mouse(const Scene&, Twips x, Twips y) const;
     void hold_due_ticks();
 
     Scene& show(std::string_view name);

@@ -122,12 +122,67 @@ TEST_F(RuntimeTest, TicksDueDuringABoxAreHeldOncePerTimerAndDeliveredAfterTheHan
     click(L::Button1);
     EXPECT_EQ(take(), (Log{"lab.Button1.Click", "after box", "lab.Timer1", "lab.Timer3"}));
     EXPECT_EQ(host.boxes, Log{"Z.E.P.O: text"});
-    // The next tick comes one interval after the held one's delivery at 520.
-    EXPECT_EQ(rt.next_due(), 620);
-    advance(100);
+    // Delivered at 520, the held ticks leave their timers in their rhythm:
+    // Timer1 next at 600, Timer3 at 750.
+    EXPECT_EQ(rt.next_due(), 600);
+    advance(80);
     EXPECT_EQ(take(), Log{"lab.Timer1"});
-    advance(150);
-    EXPECT_EQ(take(), (Log{"lab.Timer1", "lab.Timer3"}));  // 720 and 770
+    advance(170);
+    EXPECT_EQ(take(), (Log{"lab.Timer1", "lab.Timer3"}));  // 700 and 750
+}
+
+// A held tick runs when the box closes and acts at the last due time it
+// stands for: its timer goes on at enable time + n x interval, and one
+// enabled as the box closes (a second run of a frame chain) takes turns
+// with it unless the box closed in the very millisecond a tick fell due.
+TEST_F(RuntimeTest, AHeldTickLeavesItsTimerInItsOwnRhythm) {
+    struct Case {
+        Millis box;    // how long the box stays open
+        Millis until;  // the ticks up to then
+        Log ticks;     // Timer1 enabled before the box, Timer2 after it
+    } cases[] = {
+        {50, 300, {"Timer1@100", "Timer2@150", "Timer1@200", "Timer2@250", "Timer1@300"}},
+        {520, 800, {"Timer1@520", "Timer1@600", "Timer2@620", "Timer1@700", "Timer2@720", "Timer1@800"}},
+        {500, 800, {"Timer1@500", "Timer2@600", "Timer1@600", "Timer2@700", "Timer1@700", "Timer2@800", "Timer1@800"}},
+        {1049, 1300, {"Timer1@1049", "Timer1@1100", "Timer2@1149", "Timer1@1200", "Timer2@1249", "Timer1@1300"}},
+    };
+    for (const Case& c : cases) {
+        script() = {};
+        host.clock = 0;
+        Runtime fresh{lab::catalog(), "lab", host};
+        fresh.start();
+        Scene& s = *fresh.find("lab");
+        Log ticks;
+        script().on = [&](Scene& sc, std::string_view what) {
+            if (what == "Button1.Click") {
+                sc.EnableTimer(L::Timer1);
+                host.while_box_open = [&] { advance_virtual_clock(fresh, host.clock, c.box); };
+                sc.ShowMessageBox("text");
+                sc.EnableTimer(L::Timer2);
+            }
+            if (what == "Timer1" || what == "Timer2") ticks.push_back(std::string(what) + "@" + std::to_string(host.clock));
+        };
+        fresh.mouse_down(s, 100, 100);
+        fresh.mouse_up(s, 100, 100);
+        advance_virtual_clock(fresh, host.clock, c.until);
+        EXPECT_EQ(ticks, c.ticks) << "box open " << c.box << " ms";
+    }
+}
+
+TEST_F(RuntimeTest, ASuccessorEnabledInsideAHeldTickKeepsItsPredecessorsRhythm) {
+    script().on = [&](Scene& s, std::string_view what) {
+        if (what == "Button1.Click") {
+            s.EnableTimer(L::Timer1);
+            host.while_box_open = [&] { advance(130); };
+            s.ShowMessageBox("text");
+        }
+        if (what == "Timer1") {
+            s.DisableTimer(L::Timer1);
+            s.EnableTimer(L::Timer3);
+        }
+    };
+    click(L::Button1);
+    EXPECT_EQ(rt.next_due(), 350);  // 100 + 250, not 130 + 250
 }
 
 TEST_F(RuntimeTest, DisablingATimerDropsItsHeldTick) {
@@ -238,6 +293,17 @@ TEST_F(RuntimeTest, OutsideTheWindowTheMouseIsOverNothing) {
     EXPECT_EQ(take(), Log{});
     rt.mouse_move(*lab, 5985, 4485);  // the last pixel inside
     EXPECT_EQ(take(), Log{"lab.MouseMove"});
+
+    // Pressed past the edge where the button still lies: it is not pressed
+    // and takes no focus, and a release back on it is no click.
+    ASSERT_EQ(focus_of(*lab), "Button1");
+    for (const auto& [x, y] : outside) {
+        rt.mouse_down(*lab, x, y);
+        EXPECT_EQ(lab->pressed(), -1) << x << ',' << y;
+        rt.mouse_up(*lab, 5500, 100);
+    }
+    EXPECT_EQ(focus_of(*lab), "Button1");
+    EXPECT_EQ(take(), Log{});
 
     // Pressed on the button, released past the edge where it still lies.
     rt.mouse_down(*lab, 5500, 100);
