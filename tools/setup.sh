@@ -3,7 +3,7 @@
 # with apt-get --no-install-recommends (as root, or through sudo).
 #   play  what building and playing the game needs
 #   test  that, and what the tests, the sanitizers, the fuzzers and the
-#         package need
+#         package need (the screen tests play under three window managers)
 set -euo pipefail
 
 play=(
@@ -15,6 +15,7 @@ play=(
 test=(
   clang libclang-rt-14-dev libgtest-dev
   xvfb xauth
+  metacity openbox xfwm4 dbus-daemon
   desktop-file-utils appstream dpkg-dev
 )
 case "${1:-}" in

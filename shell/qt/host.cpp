@@ -33,6 +33,10 @@ namespace zepo::qt {
 namespace {
 
 constexpr qint64 kNsPerMs = 1'000'000;
+// How long a hidden scene's window may wait on the screen for the window
+// that takes its place to be painted (one that the window manager keeps
+// minimised or never maps would hold it for ever).
+constexpr int kCoverBoundMs = 250;
 
 SceneWindow* window(const Scene& s) { return static_cast<SceneWindow*>(s.host_data); }
 
@@ -96,6 +100,12 @@ QtHost::QtHost(VirtualClock clock)
             QObject::connect(timer_.get(), &QTimer::timeout, [this] { wake(); });
         }
     }
+    cover_bound_ = std::make_unique<QTimer>();
+    cover_bound_->setSingleShot(true);
+    QObject::connect(cover_bound_.get(), &QTimer::timeout, [this] {
+        coming_.clear();
+        let_go();
+    });
     // Windows come and go between scenes; only the run time ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     assets_.clip_picture = [this](const Scene& s, int control) { return media_.picture(s, control); };
@@ -163,7 +173,16 @@ void QtHost::after_first_paint(std::function<void()> job) {
         after_first_paint_.push_back(std::move(job));
 }
 
-void QtHost::painted() {
+void QtHost::painted(SceneWindow& w) {
+    if (std::erase(coming_, &w) && coming_.empty() && !leaving_.empty()) {
+        // After this paint has reached the window system: queued.
+        QMetaObject::invokeMethod(
+            queue_.get(),
+            [this] {
+                if (coming_.empty()) let_go();
+            },
+            Qt::QueuedConnection);
+    }
     // The pictures that a shown scene may show later, once its first frame
     // is out; queued, so that the frame reaches the screen first.
     if (!reading_ && assets_.waiting()) {
@@ -242,15 +261,43 @@ void QtHost::window_shown(Scene& s) {
     SceneWindow* w = window(s);
     if (!w || ended_) return;
     assets_.retain(s);
-    w->show();
+    if (w->leaving()) {
+        std::erase(leaving_, w);
+        w->stay();
+    }
+    if (!w->isVisible()) {
+        w->show();
+        coming_.push_back(w);
+    }
     w->raise();
     w->activateWindow();
 }
 
 void QtHost::window_hidden(Scene& s) {
-    if (SceneWindow* w = window(s)) w->hide_and_let_go();
+    if (SceneWindow* w = window(s)) {
+        // Not painted yet, it covers nothing: it goes at once.
+        if (std::erase(coming_, w) || !w->isVisible())
+            w->hide_and_let_go();
+        else if (!w->leaving()) {
+            w->leave();
+            leaving_.push_back(w);
+        }
+    }
     // A hidden scene paints nothing, though its timers may go on.
     assets_.release(s);
+}
+
+void QtHost::let_go_when_covered() {
+    if (leaving_.empty()) return;
+    if (coming_.empty())
+        let_go();
+    else if (!cover_bound_->isActive())
+        cover_bound_->start(kCoverBoundMs);
+}
+
+void QtHost::let_go() {
+    cover_bound_->stop();
+    for (SceneWindow* w : std::exchange(leaving_, {})) w->hide_and_let_go();
 }
 
 void QtHost::window_destroyed(Scene& s) {
@@ -258,6 +305,8 @@ void QtHost::window_destroyed(Scene& s) {
     assets_.release(s);
     SceneWindow* w = window(s);
     if (!w) return;
+    std::erase(leaving_, w);
+    std::erase(coming_, w);
     s.host_data = nullptr;
     w->detach();
     w->hide();
@@ -277,6 +326,8 @@ void QtHost::pointer_changed(Scene& s) {
 void QtHost::flush() {
     if (ended_) return;
     for (SceneWindow* w : windows_) w->repaint_dirty();
+    // The turn's windows are up: those it hid go once the new ones show.
+    let_go_when_covered();
 }
 
 // --- services -------------------------------------------------------------
@@ -335,6 +386,9 @@ void QtHost::program_ended() {
     if (ended_) return;
     ended_ = true;
     arm();
+    cover_bound_->stop();
+    leaving_.clear();
+    coming_.clear();
     media_.stop_all();
     // Every window, a message box too: the event loop may stop inside one.
     for (QWidget* w : QApplication::topLevelWidgets()) w->hide();

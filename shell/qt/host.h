@@ -47,8 +47,9 @@ public:
     // scene's window (the next turn if that is past): for what the first
     // frame can do without.
     void after_first_paint(std::function<void()> job);
-    // A scene's window has been painted: what waited for a frame follows.
-    void painted();
+    // A scene's window has been painted on the screen: what waited for a
+    // frame follows.
+    void painted(SceneWindow& w);
     Runtime* runtime() const { return runtime_; }
 
     bool ended() const { return ended_; }
@@ -81,6 +82,8 @@ private:
     void arm();
     void wake();
     void read_waiting_pictures();
+    void let_go_when_covered();
+    void let_go();
 
     VirtualClock clock_;
     qint64 origin_ns_ = 0;  // CLOCK_MONOTONIC at construction: time 0
@@ -93,6 +96,12 @@ private:
     std::optional<Millis> due_;
     Runtime* runtime_ = nullptr;
     std::vector<SceneWindow*> windows_;
+    // A scene change puts the new window up before the old one goes: the
+    // windows that the run time has hidden stay on the screen until every
+    // window shown since has been painted, or the bound has passed.
+    std::vector<SceneWindow*> leaving_;
+    std::vector<SceneWindow*> coming_;  // shown, not painted yet
+    std::unique_ptr<QTimer> cover_bound_;
     Assets assets_;
     Media media_;
     bool ended_ = false;

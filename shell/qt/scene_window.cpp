@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QResizeEvent>
+#include <QWindow>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -177,7 +178,7 @@ bool SceneWindow::live() const { return scene_ && !host_.ended() && host_.runtim
 void SceneWindow::mark_dirty(const QRect& r) {
     // A hidden window is painted whole when it is shown again: the ticks
     // of a hidden scene leave nothing to do here.
-    if (!isVisible()) return;
+    if (!isVisible() || leaving_) return;
     dirty_ += r;
     update(r);
 }
@@ -189,7 +190,19 @@ void SceneWindow::repaint_dirty() {
     if (isVisible()) repaint(r);
 }
 
+void SceneWindow::leave() {
+    leaving_ = true;
+    // Its pictures are given back: nothing more is painted.
+    dirty_ = QRegion();
+}
+
+void SceneWindow::stay() {
+    leaving_ = false;
+    mark_dirty(rect());
+}
+
 void SceneWindow::hide_and_let_go() {
+    leaving_ = false;
     hide();
     if (QBackingStore* store = backingStore()) store->resize(QSize(1, 1));
 }
@@ -229,7 +242,8 @@ void SceneWindow::paintEvent(QPaintEvent* e) {
     paint_scene(p, *scene_, e->rect(), this, host_.assets());
     // Painted now: what was waiting in the dirty region is on screen.
     dirty_ -= e->region();
-    host_.painted();
+    // Not a grab of a window that the window system has not shown yet.
+    if (windowHandle() && windowHandle()->isExposed()) host_.painted(*this);
 }
 
 void SceneWindow::mousePressEvent(QMouseEvent* e) {
@@ -260,6 +274,11 @@ void SceneWindow::closeEvent(QCloseEvent* e) {
     // After the end, or once the scene is gone, the window just goes.
     if (!live()) {
         e->accept();
+        return;
+    }
+    // A hidden scene's window on its way out takes no request.
+    if (leaving_) {
+        e->ignore();
         return;
     }
     // The run time destroys the scene itself (window_destroyed) when it agrees.

@@ -41,6 +41,12 @@ public:
     void mark_dirty(const QRect& r);
     void repaint_dirty();  // now, not on the next pass of the event loop
     void update_pointer();
+    // The run time has hidden the scene; the window stays on the screen,
+    // as it is, until the window that takes its place has been painted.
+    void leave();
+    bool leaving() const { return leaving_; }
+    // Shown again before it went: painted whole from the scene as it is now.
+    void stay();
     // Hides the window and gives back its backing store's pixels: it is
     // painted whole when shown again.
     void hide_and_let_go();
@@ -63,6 +69,7 @@ private:
     QtHost& host_;
     Scene* scene_;
     QRegion dirty_;
+    bool leaving_ = false;
 };
 
 }  // namespace zepo::qt
