@@ -1,13 +1,15 @@
 #!/bin/sh
-# check_package.sh BUILD OUT VERSION ID LIST: makes the Debian package of
+# check_package.sh BUILD OUT VERSION ID LIST HARDENED: makes the Debian package of
 # BUILD into OUT with cpack and reads it back with dpkg-deb: its control
 # fields, its maintainer scripts (none), its changelog's version, and its
 # files, which must be exactly those that `cmake --install` puts under /usr
 # (so that whatever the build installs, modules included, ships), but the
 # list of them (LIST) that an install by hand keeps. Then Debian's checker,
-# lintian, must find neither an error nor a warning.
+# lintian, must find neither an error nor a warning, nor the notes that
+# cost nothing to avoid (the hardening ones where the build is hardened,
+# HARDENED being ON).
 set -eu
-build=$1 out=$2 version=$3 id=$4 list=$5
+build=$1 out=$2 version=$3 id=$4 list=$5 hardened=$6
 # `cmake --install` and cpack rewrite the build's install_manifest.txt:
 # put whatever was there back afterwards.
 manifest=$build/install_manifest.txt
@@ -59,3 +61,6 @@ lintian --display-info --fail-on error,warning "$deb" >"$out/lintian.log" 2>&1 |
 echo "lintian: $(grep -vc '^running with root privileges' "$out/lintian.log") lines"
 cat "$out/lintian.log"
 [ "$status" = 0 ] || fail "lintian finds errors or warnings"
+avoidable='binary-has-unneeded-section|desktop-entry-lacks-keywords-entry'
+[ "$hardened" = ON ] && avoidable="$avoidable|hardening-no-"
+! grep -E ": ($avoidable)" "$out/lintian.log" >/dev/null || fail "lintian notes what the package can avoid"
