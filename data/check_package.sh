@@ -1,12 +1,17 @@
 #!/bin/sh
-# check_package.sh BUILD OUT VERSION ID: makes the Debian package of BUILD
-# into OUT with cpack and reads it back with dpkg-deb: its control fields,
-# and its files, which must be exactly those that `cmake --install` puts
-# under /usr (so that whatever the build installs, modules included, ships).
+# check_package.sh BUILD OUT VERSION ID LIST HARDENED: makes the Debian package of
+# BUILD into OUT with cpack and reads it back with dpkg-deb: its control
+# fields, its maintainer scripts (none), its changelog's version, and its
+# files, which must be exactly those that `cmake --install` puts under /usr
+# (so that whatever the build installs, modules included, ships), but the
+# list of them (LIST) that an install by hand keeps. Then Debian's checker,
+# lintian, must find neither an error nor a warning, nor the notes that
+# cost nothing to avoid (the hardening ones where the build is hardened,
+# HARDENED being ON).
 set -eu
-build=$1 out=$2 version=$3 id=$4
-# `cmake --install` and cpack rewrite the build's install_manifest.txt, the
-# list a user's own install removes files by: put the user's back afterwards.
+build=$1 out=$2 version=$3 id=$4 list=$5 hardened=$6
+# `cmake --install` and cpack rewrite the build's install_manifest.txt:
+# put whatever was there back afterwards.
 manifest=$build/install_manifest.txt
 kept=$(mktemp)
 if [ -f "$manifest" ]; then cp -p "$manifest" "$kept"; had=1; else had=0; fi
@@ -34,10 +39,28 @@ for needed in qt6-qpa-plugins fonts-liberation fonts-comic-neue fonts-roboto-sla
   esac
 done
 
+# Nothing to run on install or removal: the module is the game's own, on no
+# library path, and needs no ldconfig.
+scripts=$(dpkg-deb --ctrl-tarfile "$deb" | tar -t | sed 's|^\./||' | grep -vx -e '' -e control -e md5sums || true)
+[ -z "$scripts" ] || fail "the package has maintainer scripts or other control files: $scripts"
+
 dpkg-deb -x "$deb" "$out/unpacked"
+zcat "$out/unpacked/usr/share/doc/zepo/changelog.gz" >"$out/changelog"
+[ "$(dpkg-parsechangelog -l "$out/changelog" -S Version)" = "$version" ] ||
+  fail "the changelog's latest version is not $version"
 grep -q "<release version=\"$version\"" "$out/unpacked/usr/share/metainfo/$id.metainfo.xml" ||
   fail "the metainfo's release is not $version"
 DESTDIR="$out/installed" cmake --install "$build" --prefix /usr >/dev/null
-(cd "$out/installed" && find . ! -type d | sort) >"$out/installed.list"
+(cd "$out/installed" && find . ! -type d | grep -vx "./usr/$list" | sort) >"$out/installed.list"
 (cd "$out/unpacked" && find . ! -type d | sort) >"$out/packaged.list"
 diff -u "$out/installed.list" "$out/packaged.list" >&2 || fail "the package's files differ from the installed ones"
+
+# What it says, info tags included, goes to the test's output.
+status=0
+lintian --display-info --fail-on error,warning "$deb" >"$out/lintian.log" 2>&1 || status=$?
+echo "lintian: $(grep -vc '^running with root privileges' "$out/lintian.log") lines"
+cat "$out/lintian.log"
+[ "$status" = 0 ] || fail "lintian finds errors or warnings"
+avoidable='binary-has-unneeded-section|desktop-entry-lacks-keywords-entry'
+[ "$hardened" = ON ] && avoidable="$avoidable|hardening-no-"
+! grep -E ": ($avoidable)" "$out/lintian.log" >/dev/null || fail "lintian notes what the package can avoid"

@@ -11,7 +11,7 @@ if [ -f build/CMakeCache.txt ]; then
 else
   echo "Configuring build/ (the game alone) ..."
   tools/configure.sh game
-  echo "Building the game in build/ (the first time takes about 10 s on 15 cores) ..."
+  echo "Building the game in build/ (the first time takes about 12 s on 15 cores) ..."
 fi
 cmake --build build --target zepo --parallel "$(nproc)"
 echo "Starting build/zepo"

@@ -6,17 +6,20 @@
 #         package need (the screen tests play under three window managers)
 set -euo pipefail
 
+# dpkg-dev gives the build the distribution's hardening flags
+# (dpkg-buildflags) and the package its library dependencies.
 play=(
-  cmake ninja-build g++ pkg-config
+  cmake ninja-build g++ pkg-config dpkg-dev
   qt6-base-dev qt6-qpa-plugins libxcb1-dev
   libfluidsynth-dev timgm6mb-soundfont libgsf-1-dev
-  fonts-comic-neue fonts-liberation fonts-roboto-slab fonts-dejavu-core
+  fonts-comic-neue fonts-liberation fonts-roboto-slab
 )
+# lintian checks the package, man-db reads the manual page.
 test=(
   clang libclang-rt-14-dev libgtest-dev
   xvfb xauth
   metacity openbox xfwm4 dbus-daemon
-  desktop-file-utils appstream dpkg-dev
+  desktop-file-utils appstream lintian man-db
 )
 case "${1:-}" in
   play) packages=("${play[@]}") ;;

@@ -437,11 +437,19 @@ int monkey_main(int argc, char** argv, std::span<const SceneType* const> catalog
     if (argc == 5 && std::string_view(argv[1]) == "--play")
         return play(catalog, start, std::stoull(argv[2]), std::stod(argv[3]), std::stol(argv[4]));
 
+    constexpr const char* options =
+        " [--seed N] [--budget S] [--step-timeout S] [--shrink-budget S] [--max-steps N]"
+        " [--runner PATH] [--out DIR]\n";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << "usage: " << argv[0] << options
+                  << "Plays the game from program start with seeded random steps until the budget (seconds)\n"
+                     "runs out; a play that ends otherwise than by the game's own end is written out as a\n"
+                     "scenario file and shortened with the scenario runner.\n";
+        return 0;
+    }
     Options o;
     if (!parse(argc, argv, o)) {
-        std::cerr << "usage: " << argv[0]
-                  << " [--seed N] [--budget S] [--step-timeout S] [--shrink-budget S] [--max-steps N]"
-                     " [--runner PATH] [--out DIR]\n";
+        std::cerr << "usage: " << argv[0] << options;
         return 2;
     }
     o.self = self_path();

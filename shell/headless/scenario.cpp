@@ -415,8 +415,16 @@ void Scenario::expect(const std::vector<std::string>& t) {
 }
 
 int scenario_main(int argc, char** argv, std::span<const SceneType* const> catalog, std::string_view start) {
+    const char* self = argc ? argv[0] : "zepo-scenario";
+    if (argc == 2 && (std::string_view(argv[1]) == "--help" || std::string_view(argv[1]) == "-h")) {
+        std::cout << "usage: " << self << " FILE...\n"
+                     "Plays each scenario file against the whole game on a virtual clock (a file\n"
+                     "named like an option: ./-h). Exit status: 0 all passed, 1 an expectation\n"
+                     "failed, 2 a malformed scenario or a file that cannot be read.\n";
+        return 0;
+    }
     if (argc < 2) {
-        std::cerr << "usage: " << (argc ? argv[0] : "zepo-scenario") << " FILE...\n";
+        std::cerr << "usage: " << self << " FILE...\n";
         return 2;
     }
     int worst = 0, passed = 0, failed = 0;

@@ -461,6 +461,13 @@ int parent(int rounds, bool start_only) {
 int main(int argc, char** argv) {
     const long long entered = monotonic_ns();
     const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "--help" || mode == "-h") {
+        std::printf("usage: %s [ROUNDS] | %s start [ROUNDS]\n"
+                    "Measures the game beside bare Qt programs, ROUNDS paired runs (5; the start-up alone: 20),\n"
+                    "and prints the medians, the ratios and the goals.\n",
+                    argv[0], argv[0]);
+        return 0;
+    }
     if (mode.rfind("--", 0) != 0) {
         const std::string self = argv[0];
         self_dir = self.find('/') == std::string::npos ? "." : self.substr(0, self.rfind('/'));

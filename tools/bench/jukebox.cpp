@@ -290,6 +290,12 @@ void cpu_and_memory(const QDir& media, const QByteArray& piece, const char* driv
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("usage: %s\nHow long the jukebox holds the window thread, how soon the program ends, its CPU\n"
+                    "and memory, with an ordinary piece and two enormous ones written for the run.\n",
+                    argv[0]);
+        return 0;
+    }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir tmp;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -165,6 +166,12 @@ bool virtual_clock_runs() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+        std::printf("usage: %s\nPlays the opening on the real clock and prints how late each tick came, then the\n"
+                    "closing screen's end and the speed on a virtual clock.\n",
+                    argv[0]);
+        return 0;
+    }
     QApplication app(argc, argv);
     const bool real_ok = real_clock_run();
     const bool closing_ok = closing_screen_run();

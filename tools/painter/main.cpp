@@ -190,8 +190,10 @@ int preview_all(const QDir& dir) {
     return ok ? 0 : 1;
 }
 
+constexpr char kUsage[] = "usage: zepo-painter OUTDIR | --check DIR | --preview DIR | --hicolor DIR NAME\n";
+
 int usage() {
-    err() << "usage: zepo-painter OUTDIR | --check DIR | --preview DIR | --hicolor DIR NAME\n";
+    err() << kUsage;
     return 2;
 }
 
@@ -203,6 +205,10 @@ int main(int argc, char** argv) {
     QGuiApplication app(argc, argv);
 
     const QStringList args = app.arguments().mid(1);
+    if (args == QStringList{QStringLiteral("--help")} || args == QStringList{QStringLiteral("-h")}) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     try {
         if (args.size() == 1 && !args[0].startsWith(QLatin1Char('-'))) return write_all(QDir(args[0]));
         if (args.size() == 2 && args[0] == QStringLiteral("--check")) return check_all(QDir(args[1]));
