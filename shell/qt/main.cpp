@@ -8,6 +8,7 @@
 #include "shell/qt/display.h"
 #include "shell/qt/host.h"
 #include "shell/qt/painting.h"
+#include "shell/qt/program_end.h"
 
 int main(int argc, char** argv) {
     // Before any thread: the jukebox's last resort, JACK, must not start a

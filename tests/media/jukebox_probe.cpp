@@ -17,6 +17,7 @@
 #include "scenes/catalog.h"
 #include "shell/qt/host.h"
 #include "shell/qt/media.h"
+#include "shell/qt/program_end.h"
 
 using namespace zepo;
 
