@@ -16,7 +16,8 @@ media::SoundSettings sound_settings_from_environment() {
     return s;
 }
 
-Media::Media(media::SoundSettings settings) : settings_(std::move(settings)) {}
+Media::Media(media::SoundSettings settings)
+    : settings_(std::move(settings)), notices_(std::make_shared<MediaNotices>()) {}
 
 Media::~Media() {
     stop_all();
@@ -34,11 +35,11 @@ bool Media::shut_down(std::chrono::milliseconds grace) {
 
 bool Media::start_worker() {
     if (worker_) return true;
-    auto worker = std::make_shared<MediaWorker>(settings_);
+    auto worker = std::make_shared<MediaWorker>(settings_, notices_);
     try {
         thread_ = std::thread([worker] { worker->run(); });
     } catch (const std::system_error& e) {
-        tell_no_music(QStringLiteral("no thread to spare (%1)").arg(QString::fromLocal8Bit(e.what())));
+        notices_->tell(QStringLiteral("no thread to spare (%1)").arg(QString::fromLocal8Bit(e.what())));
         return false;
     }
     worker_ = std::move(worker);
@@ -86,7 +87,7 @@ void Media::play(Clip& clip) {
     if (!clip.content) {
         // The module's absence was told as it failed to load.
         if (clip.object && media_module())
-            tell_no_music(QStringLiteral("the clip object %1 cannot be read").arg(QString::fromUtf8(clip.object)));
+            notices_->tell(QStringLiteral("the clip object %1 cannot be read").arg(QString::fromUtf8(clip.object)));
         return;
     }
     if (!clip.content->options.startsWith(QStringLiteral("sequencer,"))) return;

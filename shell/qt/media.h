@@ -32,6 +32,7 @@
 namespace zepo::qt {
 
 class MediaWorker;
+class MediaNotices;
 
 // $ZEPO_AUDIO_DRIVER and $ZEPO_AUDIO_FILE, for runs without a sound card.
 media::SoundSettings sound_settings_from_environment();
@@ -87,6 +88,7 @@ private:
 
     media::SoundSettings settings_;
     std::map<Key, Clip> clips_;
+    std::shared_ptr<MediaNotices> notices_;
     std::shared_ptr<MediaWorker> worker_;  // shared with its thread, which may outlive us
     std::thread thread_;
     int last_clip_ = 0;

@@ -13,8 +13,11 @@
 
 namespace zepo::qt {
 
-MediaWorker::MediaWorker(media::SoundSettings settings, std::function<media::MediaModule*()> module)
-    : settings_(std::move(settings)), module_(module ? std::move(module) : [] { return media_module(); }) {}
+MediaWorker::MediaWorker(media::SoundSettings settings, std::shared_ptr<MediaNotices> notices,
+                         std::function<media::MediaModule*()> module)
+    : settings_(std::move(settings)),
+      notices_(std::move(notices)),
+      module_(module ? std::move(module) : [] { return media_module(); }) {}
 
 void MediaWorker::post(Command c) {
     {
@@ -47,24 +50,24 @@ media::Loaded MediaWorker::load(media::Sound& sound, const Command& press) {
     const QString path = find_media_file(press.stored_path);
     if (path.isEmpty()) {
         const QString name = press.stored_path.mid(press.stored_path.lastIndexOf(QLatin1Char('\\')) + 1);
-        tell_no_music(QStringLiteral("no \"%1\" in %2").arg(name, media_folders().join(QStringLiteral(", "))));
+        notices_->tell(QStringLiteral("no \"%1\" in %2").arg(name, media_folders().join(QStringLiteral(", "))));
         return {};
     }
     QString why;
     auto bytes = read_music_file(path, &why);
     if (!bytes) {
-        tell_no_music(QStringLiteral("%1: %2").arg(path, why));
+        notices_->tell(QStringLiteral("%1: %2").arg(path, why));
         return {};
     }
     const media::Loaded loaded = sound.load(std::move(*bytes), [this] { return commands_waiting(); });
     switch (loaded.error) {
     case media::LoadError::None: break;
     case media::LoadError::GivenUp: break;
-    case media::LoadError::NotMidi: tell_no_music(QStringLiteral("%1: not a MIDI file").arg(path)); break;
+    case media::LoadError::NotMidi: notices_->tell(QStringLiteral("%1: not a MIDI file").arg(path)); break;
     case media::LoadError::TooManyEvents:
-        tell_no_music(QStringLiteral("%1: more than %2 events").arg(path).arg(media::kMaxPieceEvents));
+        notices_->tell(QStringLiteral("%1: more than %2 events").arg(path).arg(media::kMaxPieceEvents));
         break;
-    case media::LoadError::OutOfMemory: tell_no_music(QStringLiteral("%1: not enough memory").arg(path)); break;
+    case media::LoadError::OutOfMemory: notices_->tell(QStringLiteral("%1: not enough memory").arg(path)); break;
     }
     return loaded;
 }
@@ -105,7 +108,7 @@ void MediaWorker::run() {
             }
             if (!module) pending.clear();
             if (!pending.empty() && !sound && !(sound = module->new_sound(settings_))) {
-                tell_no_music(QStringLiteral("not enough memory for the synthesiser"));
+                notices_->tell(QStringLiteral("not enough memory for the synthesiser"));
                 pending.clear();
             }
             while (!pending.empty()) {
@@ -119,12 +122,12 @@ void MediaWorker::run() {
                 playing_press = press.press;
             }
             if (sound) {
-                for (const QString& notice : sound->notices()) tell_no_music(notice);
+                for (const QString& notice : sound->notices()) notices_->tell(notice);
                 // Asked while the output is up: once a piece has ended, its last notes ring and the output goes.
                 if (!sound->playing()) playing_clip = 0;
             }
         } catch (const std::bad_alloc&) {
-            tell_no_music(QStringLiteral("not enough memory"));
+            notices_->tell(QStringLiteral("not enough memory"));
             pending.clear();
         }
         std::lock_guard hold(lock_);

@@ -16,9 +16,11 @@
 #include <condition_variable>
 #include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include "shell/media/media_module.h"
+#include "shell/qt/media_notices.h"
 
 namespace zepo::qt {
 
@@ -39,9 +41,10 @@ public:
         bool settled = false;  // every command posted has been handled
     };
 
-    // Its module: where it finds the media module (on the worker's thread).
-    explicit MediaWorker(media::SoundSettings settings,
-                         std::function<media::MediaModule*()> module = {});
+    // `module`: where it finds the media module, on the worker's thread
+    // (the loader's by default); `notices`: where it says why it is silent.
+    MediaWorker(media::SoundSettings settings, std::shared_ptr<MediaNotices> notices,
+                std::function<media::MediaModule*()> module = {});
 
     void post(Command c);
     // Until Quit, on its own thread.
@@ -56,6 +59,7 @@ private:
     media::Loaded load(media::Sound& sound, const Command& press);
 
     const media::SoundSettings settings_;
+    const std::shared_ptr<MediaNotices> notices_;
     const std::function<media::MediaModule*()> module_;
     std::mutex lock_;
     std::condition_variable posted_, done_;

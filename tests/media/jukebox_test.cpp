@@ -4,17 +4,20 @@
 // clip shows in view.
 #include <unistd.h>
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QWidget>
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <string>
 #include <thread>
 #include <utility>
 
+#include "shell/qt/music_file.h"
 #include "shell/qt/painting.h"
 #include "tests/media/media_support.h"
 #include "tests/support/made_midi.h"
@@ -57,7 +60,7 @@ TEST_F(Jukebox, RowWithoutItsFileTakesNothingOver) {
     click(C::Play1);
     ASSERT_TRUE(eventually([&] { return playing(C::OLE1); }));
     click(C::Play3);
-    std::this_thread::sleep_for(300ms);
+    ASSERT_TRUE(eventually([&] { return host->media().settled(); }));
     EXPECT_TRUE(playing(C::OLE1));
     EXPECT_FALSE(playing(C::OLE3));
 }
@@ -211,51 +214,108 @@ TEST_F(Jukebox, PieceEndsAndTheOutputGoes) {
     click(C::Play1);
     ASSERT_TRUE(eventually([&] { return playing(C::OLE1); }));
     EXPECT_TRUE(eventually([&] { return !playing(C::OLE1); }));
-    qint64 last = -1;
-    EXPECT_TRUE(eventually([&] {
-        std::this_thread::sleep_for(100ms);
-        return std::exchange(last, QFileInfo(out).size()) == QFileInfo(out).size();
-    })) << "the recording goes on after the piece";
+    EXPECT_TRUE(eventually([&] { return recording_stopped(out); })) << "the recording goes on after the piece";
 }
 
 
-enum class Music { None, Tiny, Huge };
+enum class Music { None, Tiny, Huge, TooManyEvents, NotMidi };
 
 struct Silence {
     const char* name;
     Music music;        // in the media folder under both names
     bool audio_device;  // the file driver can write its file
     C clip;
+    const char* said;   // in the one line on standard error; "<media>" stands for the media folder
 };
 
 void PrintTo(const Silence& s, std::ostream* os) { *os << s.name; }
 
 const Silence silences[] = {
-    {"NoMediaFile", Music::None, true, C::Play1},
-    {"NoAudioDevice", Music::Tiny, false, C::Play1},
-    {"NoObject", Music::Tiny, true, C::Play9},
-    {"FileOf40Gigabytes", Music::Huge, true, C::Play1},
+    {"NoMediaFile", Music::None, true, C::Play1, "no \"5ème Symphonie de Morlask.rmi\" in <media>"},
+    {"NoAudioDevice", Music::Tiny, false, C::Play1, "cannot record into"},
+    {"NoObject", Music::Tiny, true, C::Play9, "no_such_object"},
+    {"FileOf40Gigabytes", Music::Huge, true, C::Play1, "larger than 32 MiB"},
+    {"MoreEventsThanAnyPiece", Music::TooManyEvents, true, C::Play1, "more than 1000000 events"},
+    {"NotMidi", Music::NotMidi, true, C::Play1, "not a MIDI file"},
 };
 
 class SilentJukebox : public Jukebox, public ::testing::WithParamInterface<Silence> {};
 
-TEST_P(SilentJukebox, StaysSilentAndGoesOn) {
-    if (GetParam().music == Music::Tiny) put_music();
-    if (GetParam().music == Music::Huge) {
-        put_sparse(tmp.filePath("media/") + kMorlaskFile, 40LL << 30);
-        put_sparse(tmp.filePath("media/") + kZandrelFile, 40LL << 30);
+// Silent, and saying why in one line, once: a second press says nothing more.
+TEST_P(SilentJukebox, StaysSilentSaysWhyOnceAndGoesOn) {
+    const QString media = tmp.filePath("media/");
+    const auto put_both = [&](const QByteArray& bytes) {
+        put_file(media + kMorlaskFile, bytes);
+        put_file(media + kZandrelFile, bytes);
+    };
+    switch (GetParam().music) {
+    case Music::None: QDir().mkpath(media); break;
+    case Music::Tiny: put_music(); break;
+    case Music::Huge:
+        put_sparse(media + kMorlaskFile, 40LL << 30);
+        put_sparse(media + kZandrelFile, 40LL << 30);
+        break;
+    case Music::TooManyEvents: put_both(test_support::notes_at_one_moment(600000)); break;
+    case Music::NotMidi: put_both(QByteArray(5000, 'z')); break;
     }
     start(GetParam().audio_device ? tmp.filePath("out.wav") : tmp.filePath("no/such/folder/out.wav"));
-    click(GetParam().clip);
-    // Long enough for the worker to have tried, on an idle machine at least.
-    std::this_thread::sleep_for(500ms);
+    ::testing::internal::CaptureStderr();
+    for (int press = 0; press < 2; ++press) {
+        click(GetParam().clip);
+        ASSERT_TRUE(eventually([&] { return host->media().settled(); }));
+    }
+    const QStringList said = no_music_lines(::testing::internal::GetCapturedStderr());
     EXPECT_FALSE(host->media().anything_playing());
     click(C::Stop);
     EXPECT_FALSE(rt->ended());
     EXPECT_EQ(rt->box(), std::nullopt) << "no message";
+    ASSERT_EQ(said.size(), 1) << said.join(QLatin1Char('\n')).toStdString();
+    const QString expected = QString::fromUtf8(GetParam().said).replace(QStringLiteral("<media>"), tmp.filePath("media"));
+    EXPECT_TRUE(said[0].contains(expected)) << said[0].toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Media, SilentJukebox, ::testing::ValuesIn(silences),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Row 1 plays; its file is then changed for one that cannot play, and row
+// 1 pressed again: the old piece plays on, as a missing file takes nothing
+// over, and "stop" silences it.
+struct Repress {
+    const char* name;
+    std::function<void(const QString& path)> spoil;
+};
+
+void PrintTo(const Repress& r, std::ostream* os) { *os << r.name; }
+
+const Repress represses[] = {
+    {"FileDeleted", [](const QString& p) { QFile::remove(p); }},
+    {"FileOfGarbage", [](const QString& p) { put_file(p, QByteArray(3000, 'g')); }},
+    {"FolderInItsPlace", [](const QString& p) { QFile::remove(p), QDir().mkpath(p); }},
+    {"FileOverTheCap", [](const QString& p) { put_sparse(p, kMaxMusicFile + 1); }},
+    {"MoreEventsThanAnyPiece", [](const QString& p) { put_file(p, test_support::notes_at_one_moment(600000)); }},
+};
+
+class StopAfterRepress : public Jukebox, public ::testing::WithParamInterface<Repress> {};
+
+TEST_P(StopAfterRepress, SilencesTheOldPiece) {
+    const QString file = tmp.filePath("media/") + kMorlaskFile;
+    put_file(file, long_piece(60));
+    const QString out = tmp.filePath("out.wav");
+    start(out);
+    click(C::Play1);
+    ASSERT_TRUE(eventually([&] { return playing(C::OLE1); }));
+    GetParam().spoil(file);
+    ::testing::internal::CaptureStderr();
+    click(C::Play1);
+    ASSERT_TRUE(eventually([&] { return host->media().settled(); }));
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(playing(C::OLE1)) << "the old piece plays on";
+    click(C::Stop);
+    EXPECT_FALSE(playing(C::OLE1));
+    EXPECT_TRUE(eventually([&] { return recording_stopped(out); })) << "the old piece still plays";
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, StopAfterRepress, ::testing::ValuesIn(represses),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // In view, a clip shows its cached picture within its rectangle, inside

@@ -135,4 +135,30 @@ double cpu_ms() {
            1e-3 * double(use.ru_utime.tv_usec + use.ru_stime.tv_usec);
 }
 
+bool recording_stopped(const QString& path) {
+    const qint64 before = QFileInfo(path).size();
+    std::this_thread::sleep_for(100ms);
+    return QFileInfo(path).size() == before;
+}
+
+QStringList no_music_lines(const std::string& said) {
+    QStringList lines;
+    for (const QString& line : QString::fromStdString(said).split(QLatin1Char('\n')))
+        if (line.startsWith(QStringLiteral("zepo:"))) lines.append(line);
+    return lines;
+}
+
+QByteArray long_piece(int seconds) {
+    QByteArray track;
+    track.append('\0').append(char(0xC0)).append('\0');
+    // Half a second a note at 96 ticks a quarter note: a quarter note on, a quarter off.
+    for (int i = 0; i < 2 * seconds; ++i) {
+        const char note = char(48 + i % 24);
+        track.append(char(i ? 0x30 : 0)).append(char(0x90)).append(note).append(char(90));
+        track.append(char(0x30)).append(char(0x80)).append(note).append(char(64));
+    }
+    track.append(QByteArray("\x00\xFF\x2F\x00", 4));
+    return test_support::riff("RMID", {{"data", test_support::smf(0, {track})}});
+}
+
 }  // namespace zepo::qt::media_tests

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <chrono>
 #include <gtest/gtest.h>
@@ -87,6 +88,12 @@ std::optional<double> first_audible_ms(const Wav& wav, double from_ms = 0);
 int peak(const QString& path);
 // The processor's time of the whole process, in ms.
 double cpu_ms();
+// Whether a recording has stopped growing: it keeps its size a tenth of a second.
+bool recording_stopped(const QString& path);
+// The lines "zepo: no music: ..." in what was said on standard error.
+QStringList no_music_lines(const std::string& said);
+// A piece of `seconds` seconds, an RMID file: a piano note every half second.
+QByteArray long_piece(int seconds);
 
 // --- the clips in a scene ------------------------------------------------------------
 
