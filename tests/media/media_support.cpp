@@ -13,7 +13,9 @@ namespace zepo::qt::media_tests {
 
 namespace {
 
-[[maybe_unused]] const bool media_code_linked = (use_linked_media_module(&zepo_media_module), true);
+// The media code linked in, loaded as the game loads its module: the
+// library log handlers installed once.
+[[maybe_unused]] const bool media_code_linked = (use_linked_media_module(&zepo_media_module), media_module(), true);
 
 const EmbeddedObject no_such_object{"no_such_object"};
 

@@ -29,22 +29,22 @@ QByteArray delta(int ticks) {
     return d.append(char(ticks & 0x7F));
 }
 
-// Sustained notes, an organ on every melodic channel: 256 at once, then
-// at one second 300 more (the last 44 beyond a block's share) and the 256
-// ended in the same block, at one and a half seconds the 300 ended; then
-// silence until four seconds.
+// Twenty sustained notes, an organ on the melodic channels; at one second
+// 300 notes on the drum kit's key 1, where the kit has no sound (so that
+// they take no voice from the organ), the last 44 beyond a block's share,
+// and in the same block the organ's note-offs; at one and a half seconds
+// the drums' note-offs; then silence until four seconds.
 QByteArray dense_moments() {
     const int channels[] = {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 13, 14, 15};
-    const auto note = [&](int i, int first_key) { return std::pair(channels[i % 15], first_key + i / 15); };
     QByteArray t;
-    for (int ch : channels) t.append(delta(0)).append(char(0xC0 | ch)).append(char(19));
-    const auto event = [&](int ticks, int status, std::pair<int, int> n, int velocity) {
-        t.append(delta(ticks)).append(char(status | n.first)).append(char(n.second)).append(char(velocity));
+    const auto event = [&](int ticks, int status, int key, int velocity) {
+        t.append(delta(ticks)).append(char(status)).append(char(key)).append(char(velocity));
     };
-    for (int i = 0; i < 256; ++i) event(0, 0x90, note(i, 36), 100);
-    for (int i = 0; i < 300; ++i) event(i == 0 ? 192 : 0, 0x90, note(i, 60), 100);
-    for (int i = 0; i < 256; ++i) event(0, 0x80, note(i, 36), 0);
-    for (int i = 0; i < 300; ++i) event(i == 0 ? 96 : 0, 0x80, note(i, 60), 0);
+    for (int ch : channels) t.append(delta(0)).append(char(0xC0 | ch)).append(char(19));
+    for (int i = 0; i < 20; ++i) event(0, 0x90 | channels[i % 15], 48 + i / 15, 100);
+    for (int i = 0; i < 300; ++i) event(i == 0 ? 192 : 0, 0x99, 1, 100);
+    for (int i = 0; i < 20; ++i) event(0, 0x80 | channels[i % 15], 48 + i / 15, 0);
+    for (int i = 0; i < 300; ++i) event(i == 0 ? 96 : 0, 0x89, 1, 0);
     t.append(delta(480)).append(QByteArray("\xFF\x2F\x00", 3));
     return test_support::riff("RMID", {{"data", test_support::smf(0, {t})}});
 }
