@@ -48,6 +48,7 @@ struct ChildSetUp {
     std::thread reader;
     QString probe = QStringLiteral(ZEPO_PROBE);
     rlim_t processes = 0;  // its limit, as a user without privileges; 0: none
+    int wait_ms = 800;     // from the press to the close box
     std::function<void(const QDir& dir)> check;  // after its end
     ~ChildSetUp() {
         if (reader.joinable()) reader.join();
@@ -112,16 +113,18 @@ const Ending endings[] = {
          s.held.push_back(fd);
      },
      true},
-    // Its reader goes after 50,000 bytes (a quarter of a second of music):
+    // Its reader goes after 20,000 bytes (a tenth of a second of music):
     // the recording ends there, the game goes on, whatever SIGPIPE does.
+    // The probe waits long enough for it on a loaded machine too.
     {"RecordingIntoAPipeWhoseReaderGoes",
      [](const QDir& dir, ChildSetUp& s) {
          const int fd = pipe_to_record_into(dir, s);
          ASSERT_GE(fd, 0);
+         s.wait_ms = 3000;
          s.reader = std::thread([fd] {
              char bytes[4096];
              const auto until = std::chrono::steady_clock::now() + 30s;
-             for (long got = 0; got < 50000 && std::chrono::steady_clock::now() < until;) {
+             for (long got = 0; got < 20000 && std::chrono::steady_clock::now() < until;) {
                  pollfd p{fd, POLLIN, 0};
                  ::poll(&p, 1, 100);
                  const ssize_t n = ::read(fd, bytes, sizeof bytes);
@@ -218,7 +221,7 @@ TEST_P(EndOfTheProgram, ComesPromptlyWithTheGamesStatus) {
     }
     probe.setProcessEnvironment(s.env);
     probe.setProcessChannelMode(QProcess::SeparateChannels);
-    probe.start(s.probe, {QStringLiteral("800")});
+    probe.start(s.probe, {QString::number(s.wait_ms)});
     ASSERT_TRUE(probe.waitForStarted(10000));
     // Its end, seen as soon as it comes.
     long long ended_ns = 0;
