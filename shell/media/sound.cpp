@@ -142,13 +142,7 @@ public:
     }
 
     bool playing() override {
-        if (recorder_ && !recorder_->ended().isEmpty()) {
-            // Whatever the file was, it takes nothing more: the recording is over.
-            notices_.append(QStringLiteral("the recording into %1 ended (%2)").arg(record_path(), recorder_->ended()));
-            failed_ = true;
-            stop();
-            return false;
-        }
+        if (recording_ended()) return false;
         bool finished = false;
         {
             std::lock_guard hold(render_lock_);
@@ -165,9 +159,22 @@ public:
     bool sounding() const override { return output_up_; }
     bool up() const override { return came_up_; }
 
-    QStringList notices() override { return std::exchange(notices_, {}); }
+    QStringList notices() override {
+        recording_ended();
+        return std::exchange(notices_, {});
+    }
 
 private:
+    // Whatever the file was, once it takes nothing more the recording is
+    // over, and so is the music for this run.
+    bool recording_ended() {
+        if (!recorder_ || recorder_->ended().isEmpty()) return false;
+        notices_.append(QStringLiteral("the recording into %1 ended (%2)").arg(record_path(), recorder_->ended()));
+        failed_ = true;
+        stop();
+        return true;
+    }
+
     bool open_synth() {
         synth_ = new_fluid_synth(settings_);
         if (!synth_) return false;

@@ -94,8 +94,13 @@ void MediaWorker::run() {
             batch.swap(commands_);
             taken = posted_count_;
         }
-        // Nothing more is started once the end has been asked for.
-        if (std::any_of(batch.begin(), batch.end(), [](const Command& c) { return c.kind == Command::Quit; })) break;
+        // Nothing more is started once the end has been asked for; what the
+        // sound found meanwhile is still told.
+        if (std::any_of(batch.begin(), batch.end(), [](const Command& c) { return c.kind == Command::Quit; })) {
+            if (sound)
+                for (const QString& notice : sound->notices()) notices_->tell(notice);
+            break;
+        }
         try {
             for (Command& c : batch) {
                 if (c.kind == Command::Play) {

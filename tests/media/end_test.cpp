@@ -135,7 +135,10 @@ const Ending endings[] = {
      },
      true, "the recording into"},
     {"RecordingIntoAFullDevice",
-     [](const QDir&, ChildSetUp& s) { s.env.insert(QStringLiteral("ZEPO_AUDIO_FILE"), QStringLiteral("/dev/full")); },
+     [](const QDir&, ChildSetUp& s) {
+         s.env.insert(QStringLiteral("ZEPO_AUDIO_FILE"), QStringLiteral("/dev/full"));
+         s.wait_ms = 3000;
+     },
      true, "the recording into /dev/full ended"},
     // As a user allowed 8 processes and threads in all (off screen the
     // game starts fewer threads than on a display): the music plays, its

@@ -56,9 +56,11 @@ int main(int argc, char** argv) {
     host.attach(rt);
     rt.start();
     Scene& box = *rt.find("tab2box");
+    rlimit processes{};
+    getrlimit(RLIMIT_NPROC, &processes);
     if (const QByteArray spare = qgetenv("ZEPO_PROBE_SPARE_THREADS"); !spare.isEmpty()) {
         const auto threads = rlim_t(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
-        const rlimit limit{threads + rlim_t(spare.toInt()), threads + rlim_t(spare.toInt())};
+        const rlimit limit{threads + rlim_t(spare.toInt()), processes.rlim_max};
         setrlimit(RLIMIT_NPROC, &limit);
     }
     const Rect r = box.control(control_named(box, "jouer")).design->rect;
@@ -73,5 +75,7 @@ int main(int argc, char** argv) {
         rt.close_request(box);
     });
     const int code = QApplication::exec();
+    // The game's end as it is; a leak checker's own thread at exit, if any, finds room.
+    setrlimit(RLIMIT_NPROC, &processes);
     return qt::finish_program(host.media(), host.ended() ? host.exit_code() : code);
 }
