@@ -8,6 +8,7 @@
 #include "shell/qt/display.h"
 #include "shell/qt/host.h"
 #include "shell/qt/painting.h"
+#include "shell/qt/program_end.h"
 
 int main(int argc, char** argv) {
     // Before any thread: the jukebox's last resort, JACK, must not start a
@@ -29,6 +30,10 @@ int main(int argc, char** argv) {
         QApplication::setWindowIcon(
             QIcon(QStringLiteral(":/assets/%1.ico").arg(QString::fromUtf8(zepo::pictures::program_icon.id))));
     });
+    // The jukebox is reached only through the bar room: once that has been
+    // painted, the media module loads on the media thread, and the jukebox's
+    // window does not wait for its ninety libraries.
+    host.after_painting(zepo::scenes::kBarRoomScene, [&host] { host.media().prepare(); });
     host.warm_up(*runtime.type(zepo::scenes::kStartScene)->design);
     runtime.start();
     // An end during start-up came before the event loop could be told.

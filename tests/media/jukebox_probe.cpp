@@ -2,12 +2,17 @@
 // own host and scenes, started on the jukebox rather than at the opening.
 // It presses the first "Jouer", waits WAIT_MS, then closes the jukebox,
 // the last window, as a player would; the program ends as the game does.
+// With ZEPO_PROBE_SPARE_THREADS=N, it may start no more than N threads
+// from the press on (RLIMIT_NPROC: for a user of its own, not root).
 // On standard output: whether the first clip shows its picture, whether
 // FluidSynth and libgsf are mapped, and when the window was closed:
 //   picture 0|1
 //   mapped fluidsynth=0|1 gsf=0|1
 //   closing <CLOCK_MONOTONIC in ns>
+#include <sys/resource.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
@@ -17,6 +22,7 @@
 #include "scenes/catalog.h"
 #include "shell/qt/host.h"
 #include "shell/qt/media.h"
+#include "shell/qt/program_end.h"
 
 using namespace zepo;
 
@@ -50,6 +56,13 @@ int main(int argc, char** argv) {
     host.attach(rt);
     rt.start();
     Scene& box = *rt.find("tab2box");
+    rlimit processes{};
+    getrlimit(RLIMIT_NPROC, &processes);
+    if (const QByteArray spare = qgetenv("ZEPO_PROBE_SPARE_THREADS"); !spare.isEmpty()) {
+        const auto threads = rlim_t(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+        const rlimit limit{threads + rlim_t(spare.toInt()), processes.rlim_max};
+        setrlimit(RLIMIT_NPROC, &limit);
+    }
     const Rect r = box.control(control_named(box, "jouer")).design->rect;
     rt.mouse_down(box, r.left + r.width / 2, r.top + r.height / 2);
     rt.mouse_up(box, r.left + r.width / 2, r.top + r.height / 2);
@@ -62,5 +75,7 @@ int main(int argc, char** argv) {
         rt.close_request(box);
     });
     const int code = QApplication::exec();
+    // The game's end as it is; a leak checker's own thread at exit, if any, finds room.
+    setrlimit(RLIMIT_NPROC, &processes);
     return qt::finish_program(host.media(), host.ended() ? host.exit_code() : code);
 }
