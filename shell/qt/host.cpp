@@ -194,7 +194,7 @@ void QtHost::painted(SceneWindow& w) {
         QMetaObject::invokeMethod(queue_.get(), [this] { read_waiting_pictures(); }, Qt::QueuedConnection);
     }
     for (auto it = after_painting_.begin(); it != after_painting_.end();) {
-        if (it->first != s.name()) {
+        if (it->first != w.scene()->name()) {
             ++it;
             continue;
         }
