@@ -26,6 +26,7 @@
 #include <unistd.h>
 #endif
 
+#include "shell/qt/monotonic.h"
 #include "shell/qt/scene_window.h"
 
 namespace zepo::qt {
@@ -55,16 +56,6 @@ int message_box_title_width(const QString& title) {
     if (f.pixelSize() > 0 && f.pixelSize() < 13) f.setPixelSize(13);
     return QFontMetrics(f).horizontalAdvance(title) + kTitleBarButtons * kTitleBarButtonWidth + kTitleBarMargins;
 }
-
-namespace {
-
-qint64 monotonic_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
-}  // namespace
 
 QtHost::QtHost(VirtualClock clock)
     : clock_(std::move(clock)), origin_ns_(monotonic_ns()), queue_(std::make_unique<QObject>()) {

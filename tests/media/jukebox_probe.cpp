@@ -11,12 +11,12 @@
 #include <QFile>
 #include <QTimer>
 #include <cstdio>
-#include <ctime>
 #include <string>
 
 #include "scenes/catalog.h"
 #include "shell/qt/host.h"
 #include "shell/qt/media.h"
+#include "shell/qt/monotonic.h"
 
 using namespace zepo;
 
@@ -31,12 +31,6 @@ int control_named(const Scene& s, std::string_view name) {
 bool mapped(const char* library) {
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
-}
-
-long long monotonic_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000000000LL + t.tv_nsec;
 }
 
 }  // namespace
@@ -57,7 +51,7 @@ int main(int argc, char** argv) {
     std::printf("mapped fluidsynth=%d gsf=%d\n", mapped("libfluidsynth"), mapped("libgsf"));
 
     QTimer::singleShot(wait_ms, [&] {
-        std::printf("closing %lld\n", monotonic_ns());
+        std::printf("closing %lld\n", qt::monotonic_ns());
         std::fflush(stdout);
         rt.close_request(box);
     });

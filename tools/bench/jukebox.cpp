@@ -27,13 +27,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "scenes/catalog.h"
 #include "shell/qt/host.h"
+#include "shell/qt/monotonic.h"
 #include "tests/support/made_midi.h"
 
 using namespace zepo;
@@ -203,12 +203,6 @@ void window_thread(const QDir& media, const std::vector<Piece>& pieces) {
     }
 }
 
-long long monotonic_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000000000LL + t.tv_nsec;
-}
-
 // The probe plays, closes its last window; ms from then to its end.
 double end_of_program(const QString& probe, const QProcessEnvironment& env) {
     QProcess p;
@@ -217,7 +211,7 @@ double end_of_program(const QString& probe, const QProcessEnvironment& env) {
     if (!p.waitForStarted(10000)) return -1;
     while (p.state() != QProcess::NotRunning && !p.waitForFinished(1)) {
     }
-    const long long ended = monotonic_ns();
+    const long long ended = qt::monotonic_ns();
     const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
     for (const QByteArray& line : lines)
         if (line.startsWith("closing ")) return double(ended - line.mid(8).toLongLong()) / 1e6;
