@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -73,23 +74,38 @@ QtHost::QtHost(VirtualClock clock)
                 // would: the read is needed only when the wake-up set nothing.
                 rearmed_ = false;
                 wake();
-                if (!rearmed_) {
-                    std::uint64_t expirations = 0;
-                    [[maybe_unused]] const auto n = ::read(timer_fd_, &expirations, sizeof expirations);
-                }
+                if (rearmed_ || timer_fd_ < 0) return;
+                std::uint64_t expirations = 0;
+                const ssize_t n = ::read(timer_fd_, &expirations, sizeof expirations);
+                // Nothing to read is a spurious wake-up; anything else would
+                // leave the file readable for ever, or the game without ticks.
+                if (n != sizeof expirations && !(n < 0 && (errno == EAGAIN || errno == EINTR))) use_qt_timer();
             });
         }
 #endif
-        if (timer_fd_ < 0) {
-            timer_ = std::make_unique<QTimer>();
-            timer_->setSingleShot(true);
-            timer_->setTimerType(Qt::PreciseTimer);
-            QObject::connect(timer_.get(), &QTimer::timeout, [this] { wake(); });
-        }
+        if (timer_fd_ < 0) use_qt_timer();
     }
     // Windows come and go between scenes; only the run time ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     assets_.clip_picture = [this](const Scene& s, int control) { return media_.picture(s, control); };
+}
+
+void QtHost::use_qt_timer() {
+    // Often from the notifier's own signal: not deleted under its feet.
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_.release()->deleteLater();
+    }
+#ifdef __linux__
+    if (timer_fd_ >= 0) ::close(timer_fd_);
+    timer_fd_ = -1;
+#endif
+    if (timer_) return;
+    timer_ = std::make_unique<QTimer>();
+    timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { wake(); });
+    arm();
 }
 
 QtHost::~QtHost() {
@@ -198,8 +214,12 @@ void QtHost::arm() {
             spec.it_value.tv_sec = time_t(at / 1'000'000'000);
             spec.it_value.tv_nsec = long(at % 1'000'000'000);
         }
-        timerfd_settime(timer_fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
-        rearmed_ = true;
+        if (timerfd_settime(timer_fd_, TFD_TIMER_ABSTIME, &spec, nullptr) == 0) {
+            rearmed_ = true;
+            return;
+        }
+        // Refused: the Qt timer takes over, rather than no tick ever again.
+        use_qt_timer();
         return;
     }
 #endif

@@ -80,6 +80,9 @@ public:
 private:
     void arm();
     void wake();
+    // The wake-up from a Qt timer from now on (the kernel's timer file is
+    // missing or failed).
+    void use_qt_timer();
     void read_waiting_pictures();
 
     VirtualClock clock_;
