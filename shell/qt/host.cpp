@@ -1,13 +1,6 @@
 #include "shell/qt/host.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QIcon>
-#include <QLabel>
-#include <QMessageBox>
-#include <QSpacerItem>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -15,8 +8,8 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
-#include <cstdint>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -40,23 +33,7 @@ SceneWindow* window(const Scene& s) { return static_cast<SceneWindow*>(s.host_da
 
 QString text_of(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-// Beside a title the window manager puts the window's icon and up to three
-// buttons (four squares, each about a title bar high) and a margin at each end.
-constexpr int kTitleBarButtons = 4;
-constexpr int kTitleBarButtonWidth = 26;
-constexpr int kTitleBarMargins = 2 * 12;
-
 }  // namespace
-
-int message_box_title_width(const QString& title) {
-    // The window manager draws titles in its own face, mostly bold and
-    // rarely smaller than 10 points: Qt's title-bar face, made at least that.
-    QFont f = QApplication::font("QMdiSubWindowTitleBar");
-    f.setBold(true);
-    if (f.pointSizeF() > 0 && f.pointSizeF() < 10) f.setPointSizeF(10);
-    if (f.pixelSize() > 0 && f.pixelSize() < 13) f.setPixelSize(13);
-    return QFontMetrics(f).horizontalAdvance(title) + kTitleBarButtons * kTitleBarButtonWidth + kTitleBarMargins;
-}
 
 QtHost::QtHost(VirtualClock clock)
     : clock_(std::move(clock)), origin_ns_(monotonic_ns()), queue_(std::make_unique<QObject>()) {
@@ -300,42 +277,7 @@ void QtHost::message_box(std::string_view text, std::string_view title) {
         SceneWindow* w = window(*runtime_->active());
         if (w && w->isVisible()) parent = w;
     }
-    QMessageBox box(QMessageBox::NoIcon, text_of(title), text_of(text), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    // A plain OK box: no icon, not even the one some styles put on OK, and
-    // the button centred under the text.
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
-    if (auto* buttons = box.findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (grid && label && grid->indexOf(label) >= 0) {
-        // Qt indents the text where an icon would stand: the text takes the
-        // whole width instead, from the left margin, as the button does.
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
-        for (int i = grid->count() - 1; i >= 0; --i) {
-            int r = 0, c = 0, rs = 0, cs = 0;
-            grid->getItemPosition(i, &r, &c, &rs, &cs);
-            if (c < column && r <= row && row < r + rs && grid->itemAt(i)->spacerItem()) delete grid->takeAt(i);
-        }
-        grid->removeWidget(label);
-        grid->addWidget(label, row, 0, rows, column + columns);
-        // Qt sizes a box for its title in the box's own face with a small
-        // margin, which the window manager's title bar cuts short: a strut
-        // across the box keeps it as wide as its title bar needs.
-        const QMargins m = grid->contentsMargins();
-        const int inside = message_box_title_width(box.windowTitle()) - m.left() - m.right();
-        grid->addItem(new QSpacerItem(inside, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                      column + columns);
-    }
-    // Nor does the box take its parent's icon into its title bar.
-    static const QIcon blank = [] {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        return QIcon(pm);
-    }();
-    box.setWindowIcon(blank);
+    MessageBox box(text_of(text), text_of(title), parent);
     box.exec();
 }
 

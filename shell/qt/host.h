@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "shell/qt/media.h"
+#include "shell/qt/message_box.h"
 #include "shell/qt/painting.h"
 #include "shell/runtime/runtime.h"
 
@@ -21,10 +22,6 @@ class QWidget;
 namespace zepo::qt {
 
 class SceneWindow;
-
-// The width, in pixels, of a message box whose whole title shows in the
-// window manager's title bar beside its buttons.
-int message_box_title_width(const QString& title);
 
 class QtHost final : public Host {
 public:
