@@ -15,7 +15,6 @@
 #include <utility>
 
 #ifdef __linux__
-#include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 #endif
@@ -42,8 +41,6 @@ QtHost::QtHost(VirtualClock clock)
         // The kernel wakes us at the due time itself: no rounding to whole
         // milliseconds, and no spinning through the last fraction of one.
         timer_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-        // The kernel's default slack would let each wake-up come 50 us late.
-        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         if (timer_fd_ >= 0) {
             notifier_ = std::make_unique<QSocketNotifier>(timer_fd_, QSocketNotifier::Read);
             QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {

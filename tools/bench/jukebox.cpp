@@ -34,6 +34,7 @@
 #include "scenes/catalog.h"
 #include "shell/qt/host.h"
 #include "shell/qt/monotonic.h"
+#include "shell/qt/program_start.h"
 #include "tests/support/made_midi.h"
 
 using namespace zepo;
@@ -292,7 +293,7 @@ int main(int argc, char** argv) {
     qputenv("ZEPO_MEDIA_DIR", QFile::encodeName(media.path()));
     qputenv("ZEPO_AUDIO_DRIVER", "file");
     qputenv("ZEPO_AUDIO_FILE", QFile::encodeName(dir.filePath(QStringLiteral("out.wav"))));
-    QApplication app(argc, argv);
+    const auto app = qt::start_process(argc, argv);
 
     const QByteArray ordinary = ordinary_piece();
     std::printf("zepo-bench-jukebox: pieces written in %s\n", qPrintable(media.path()));
