@@ -15,6 +15,7 @@
 
 #include "scenes/pictures.h"
 #include "shell/qt/display.h"
+#include "shell/qt/program_end.h"
 
 namespace zepo::qt {
 

@@ -4,10 +4,10 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "shell/qt/clip_object.h"
+#include "shell/media/clip_object.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const auto content = zepo::qt::read_clip_object(QByteArrayView(data, qsizetype(size)));
+    const auto content = zepo::media::read_clip_object(QByteArrayView(data, qsizetype(size)));
     // What loads is whole: a file to play and a picture within the reader's bounds.
     constexpr int kMaxSide = 4096;
     if (content && (content->path.isEmpty() || content->picture.isNull() || content->picture.width() > kMaxSide ||

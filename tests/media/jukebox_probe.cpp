@@ -17,6 +17,7 @@
 #include "shell/qt/host.h"
 #include "shell/qt/media.h"
 #include "shell/qt/monotonic.h"
+#include "shell/qt/program_end.h"
 
 using namespace zepo;
 

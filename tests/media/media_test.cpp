@@ -33,9 +33,13 @@
 #include <vector>
 
 #include "scenes/pictures.h"
+#include "shell/media/clip_object.h"
+#include "shell/media/media_module.h"
 #include "shell/qt/host.h"
 #include "shell/qt/media.h"
-#include "shell/qt/media_module.h"
+#include "shell/qt/media_folders.h"
+#include "shell/qt/media_loader.h"
+#include "shell/qt/music_file.h"
 #include "shell/qt/painting.h"
 #include "shell/runtime/scene.h"
 #include "tests/support/made_midi.h"
@@ -44,6 +48,8 @@ namespace zepo::qt {
 namespace {
 
 using namespace std::chrono_literals;
+using media::midi_of_rmid;
+using media::read_clip_object;
 using test_support::le32;
 using test_support::riff;
 using test_support::tiny_midi;

@@ -17,42 +17,19 @@
 #include "bytes.h"
 #include "canvas.h"
 #include "jukebox.h"
-#include "shell/qt/windows1252.h"
+#include "shell/media/clip_format.h"
+#include "shell/media/windows1252.h"
 
 namespace zepo::painter {
 
 namespace {
 
-using qt::to_windows1252;
+using media::to_windows1252;
+using namespace media::clip_format;
 
-// {0003000E-0000-0000-C000-000000000046} as stored: the first three fields little-endian.
-constexpr unsigned char class_id[16] = {0x0E, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                        0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
-constexpr const char* user_type = "Clip multimédia";
-constexpr const char* prog_id = "mplayer";
 constexpr const char* media_folder = "C:\\WINDOWS\\MEDIA\\";
 constexpr const char* device_and_fields = "sequencer,62,-1,-1,0;0,";
-constexpr const char* player_class = "MPlayer";
-
-constexpr quint32 ole_version = 0x02000001;
-constexpr quint32 comp_obj_mark = 0xFFFE0001;  // byte order 0xFFFE, format 1
-constexpr quint32 comp_obj_version = 0x00000A03;
-constexpr quint32 standard_format = 0xFFFFFFFF;  // a clipboard format number follows
-constexpr quint32 cf_metafilepict = 3;
-constexpr quint32 no_target_device = 4;  // the size field alone
-constexpr quint32 dvaspect_content = 1;
-constexpr quint32 any_index = 0xFFFFFFFF;
-constexpr quint32 advf_primefirst = 2;
-constexpr int native_trailer = 28;
 constexpr double himetric_per_pixel = 2540.0 / 96.0;
-
-// Metafile records.
-constexpr quint16 meta_setwindoworg = 0x020B;
-constexpr quint16 meta_setwindowext = 0x020C;
-constexpr quint16 meta_stretchdib = 0x0F43;
-constexpr quint16 meta_eof = 0x0000;
-constexpr quint32 srccopy = 0x00CC0020;
-constexpr quint16 dib_rgb_colors = 0;
 constexpr int bmp_file_header = 14;
 
 class Bytes {
@@ -95,18 +72,18 @@ private:
 
 QByteArray ole_stream() {
     // Embedded, so no link update option, and no moniker.
-    return Bytes().u32(ole_version).u32(0).u32(0).u32(0).u32(0).data();
+    return Bytes().u32(kOleVersion).u32(0).u32(0).u32(0).u32(0).data();
 }
 
 QByteArray comp_obj_stream() {
     return Bytes()
-        .u32(comp_obj_mark)
-        .u32(comp_obj_version)
+        .u32(kCompObjMark)
+        .u32(kCompObjVersion)
         .u32(0xFFFFFFFF)
-        .raw(class_id, sizeof class_id)
-        .counted_text(QString::fromUtf8(user_type))
-        .counted_text(QString::fromUtf8(prog_id))  // the clipboard format, by name
-        .counted_text(QString::fromUtf8(prog_id))
+        .raw(kPlayerClass, sizeof kPlayerClass)
+        .counted_text(QString::fromUtf8(kUserType))
+        .counted_text(QString::fromUtf8(kProgId))  // the clipboard format, by name
+        .counted_text(QString::fromUtf8(kProgId))
         .data();
 }
 
@@ -125,26 +102,26 @@ QByteArray metafile(const QImage& picture) {
         .u16(0)  // no objects
         .u32(stretch_words)
         .u16(0)
-        .u32(org_words).u16(meta_setwindoworg).u16(0).u16(0)
-        .u32(ext_words).u16(meta_setwindowext).u16(quint32(h)).u16(quint32(w))
-        .u32(stretch_words).u16(meta_stretchdib)
-        .u32(srccopy).u16(dib_rgb_colors)
+        .u32(org_words).u16(kMetaSetWindowOrg).u16(0).u16(0)
+        .u32(ext_words).u16(kMetaSetWindowExt).u16(quint32(h)).u16(quint32(w))
+        .u32(stretch_words).u16(kMetaStretchDib)
+        .u32(kSrcCopy).u16(kDibRgbColors)
         .u16(quint32(h)).u16(quint32(w)).u16(0).u16(0)  // source
         .u16(quint32(h)).u16(quint32(w)).u16(0).u16(0)  // destination
         .raw(dib)
-        .u32(eof_words).u16(meta_eof)
+        .u32(eof_words).u16(kMetaEof)
         .data();
 }
 
 QByteArray presentation_stream(const QImage& picture) {
     const QByteArray wmf = metafile(picture);
     return Bytes()
-        .u32(standard_format)
-        .u32(cf_metafilepict)
-        .u32(no_target_device)
-        .u32(dvaspect_content)
-        .u32(any_index)
-        .u32(advf_primefirst)
+        .u32(kStandardFormat)
+        .u32(kCfMetafilepict)
+        .u32(kNoTargetDevice)
+        .u32(kDvaspectContent)
+        .u32(kAnyIndex)
+        .u32(kAdvfPrimefirst)
         .u32(0)
         .u32(quint32(std::lround(picture.width() * himetric_per_pixel)))
         .u32(quint32(std::lround(picture.height() * himetric_per_pixel)))
@@ -155,7 +132,7 @@ QByteArray presentation_stream(const QImage& picture) {
 
 QByteArray native_stream(const ClipObject& clip) {
     Bytes data;
-    data.text(QString::fromUtf8(player_class)).text(clip_path(clip)).text(clip_options(clip)).zeros(native_trailer);
+    data.text(QString::fromUtf8(kPlayerName)).text(clip_path(clip)).text(clip_options(clip)).zeros(kNativeTrailer);
     data.zeros(int((4 - data.data().size() % 4) % 4));
     return Bytes().u32(quint32(data.data().size())).raw(data.data()).data();
 }
@@ -198,12 +175,12 @@ QByteArray encode_clip_object(const ClipObject& clip) {
 
     GsfPtr<GsfOutput> sink(gsf_output_memory_new());
     GsfPtr<GsfOutfile> file(gsf_outfile_msole_new(sink.get()));
-    if (!file || !gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(file.get()), class_id))
+    if (!file || !gsf_outfile_msole_set_class_id(GSF_OUTFILE_MSOLE(file.get()), kPlayerClass))
         throw std::runtime_error("cannot start a compound file");
-    write_stream(file.get(), "\001Ole", ole_stream());
-    write_stream(file.get(), "\001CompObj", comp_obj_stream());
-    write_stream(file.get(), "\002OlePres000", presentation_stream(clip.picture()));
-    write_stream(file.get(), "\001Ole10Native", native_stream(clip));
+    write_stream(file.get(), kOleStream, ole_stream());
+    write_stream(file.get(), kCompObjStream, comp_obj_stream());
+    write_stream(file.get(), kPresentationStream, presentation_stream(clip.picture()));
+    write_stream(file.get(), kNativeStream, native_stream(clip));
     // Closing the compound file closes the sink too.
     if (!gsf_output_close(GSF_OUTPUT(file.get()))) throw std::runtime_error("cannot finish a compound file");
     const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));

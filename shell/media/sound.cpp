@@ -20,9 +20,10 @@
 #include <system_error>
 #include <thread>
 
-#include "shell/qt/sound.h"
+#include "shell/media/clip_object.h"
+#include "shell/media/sound.h"
 
-namespace zepo::qt {
+namespace zepo::media {
 
 namespace {
 
@@ -359,4 +360,4 @@ private:
 
 std::unique_ptr<Sound> new_fluid_sound(const SoundSettings& s) { return std::make_unique<Fluid>(s); }
 
-}  // namespace zepo::qt
+}  // namespace zepo::media

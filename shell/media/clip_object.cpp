@@ -3,7 +3,7 @@
 #include <gsf/gsf-input-memory.h>
 #include <gsf/gsf-utils.h>
 
-#include "shell/qt/clip_object.h"
+#include "shell/media/clip_object.h"
 
 #include <QtEndian>
 #include <algorithm>
@@ -11,26 +11,17 @@
 #include <memory>
 #include <mutex>
 
-#include "shell/qt/windows1252.h"
+#include "shell/media/clip_format.h"
+#include "shell/media/windows1252.h"
 
-namespace zepo::qt {
+namespace zepo::media {
 
 namespace {
 
 // --- reading the object ---------------------------------------------------
 
-// {0003000E-0000-0000-C000-000000000046}, the media player's class, as stored.
-constexpr unsigned char kPlayerClass[16] = {0x0E, 0x00, 0x03, 0x00, 0x00, 0x00, 0x00, 0x00,
-                                            0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46};
-constexpr const char* kPlayerName = "MPlayer";
-constexpr quint32 kLinkedFlag = 1;
-constexpr quint32 kCfMetafilepict = 3;
-constexpr quint16 kMetaEof = 0x0000;
-constexpr quint16 kMetaStretchDib = 0x0F43;
-constexpr quint16 kMetaDibStretchBlt = 0x0B41;
-constexpr quint32 kPlaceableKey = 0x9AC6CDD7;
-constexpr int kPlaceableHeader = 22;
-constexpr int kMetaHeader = 18;
+using namespace clip_format;
+
 // Larger streams or pictures than these are not a media clip's.
 constexpr gsf_off_t kMaxStream = 16 << 20;
 constexpr int kMaxSide = 4096;
@@ -139,7 +130,7 @@ bool embedded_header(QByteArrayView ole) {
 
 bool player_class(QByteArrayView comp_obj) {
     Reader r(comp_obj);
-    r.skip(12);
+    r.skip(kCompObjClassAt);
     const QByteArrayView id = r.bytes(sizeof kPlayerClass);
     return r.ok() && std::memcmp(id.data(), kPlayerClass, sizeof kPlayerClass) == 0;
 }
@@ -218,7 +209,7 @@ std::optional<QImage> metafile_picture(QByteArrayView wmf) {
 std::optional<QImage> presentation_picture(QByteArrayView bytes) {
     Reader r(bytes);
     const quint32 marker = r.u32();
-    if (marker != 0xFFFFFFFF && marker != 0xFFFFFFFE) return std::nullopt;  // a named format: not a metafile
+    if (marker != kStandardFormat && marker != kStandardFormatAlso) return std::nullopt;  // a named format: not a metafile
     if (r.u32() != kCfMetafilepict) return std::nullopt;
     const quint32 device = r.u32();
     if (device < 4) return std::nullopt;
@@ -269,10 +260,10 @@ std::optional<ClipContent> read_clip_object(QByteArrayView bytes) {
         return std::nullopt;
 
     const auto size = gsf_off_t(bytes.size());
-    const auto ole = stream(file.get(), "\001Ole", size);
-    const auto comp_obj = stream(file.get(), "\001CompObj", size);
-    const auto presentation = stream(file.get(), "\002OlePres000", size);
-    const auto native = stream(file.get(), "\001Ole10Native", size);
+    const auto ole = stream(file.get(), kOleStream, size);
+    const auto comp_obj = stream(file.get(), kCompObjStream, size);
+    const auto presentation = stream(file.get(), kPresentationStream, size);
+    const auto native = stream(file.get(), kNativeStream, size);
     if (!ole || !comp_obj || !presentation || !native) return std::nullopt;
     if (!embedded_header(*ole) || !player_class(*comp_obj)) return std::nullopt;
 
@@ -303,4 +294,4 @@ std::optional<QByteArrayView> midi_of_rmid(QByteArrayView bytes) {
     return std::nullopt;
 }
 
-}  // namespace zepo::qt
+}  // namespace zepo::media

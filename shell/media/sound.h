@@ -2,10 +2,10 @@
 // The media module's music: FluidSynth behind the Sound interface.
 #include <memory>
 
-#include "shell/qt/media_module.h"
+#include "shell/media/media_module.h"
 
-namespace zepo::qt {
+namespace zepo::media {
 
 std::unique_ptr<Sound> new_fluid_sound(const SoundSettings&);
 
-}  // namespace zepo::qt
+}  // namespace zepo::media

@@ -4,18 +4,11 @@
 // no application object, sound or window, so that fuzzers can call it.
 #include <QByteArray>
 #include <QByteArrayView>
-#include <QImage>
-#include <QString>
 #include <optional>
 
-namespace zepo::qt {
+#include "shell/media/media_module.h"
 
-// What the host reads from a clip's object.
-struct ClipContent {
-    QString path;     // as stored, in the host's media folder C:\WINDOWS\MEDIA\ .
-    QString options;  // the device type first: "sequencer,..."
-    QImage picture;   // the cached picture
-};
+namespace zepo::media {
 
 // Empty when the bytes are not a whole, well-formed media-player object.
 std::optional<ClipContent> read_clip_object(QByteArrayView bytes);
@@ -24,4 +17,4 @@ std::optional<ClipContent> read_clip_object(QByteArrayView bytes);
 // a bare MIDI file passes as it is.
 std::optional<QByteArrayView> midi_of_rmid(QByteArrayView bytes);
 
-}  // namespace zepo::qt
+}  // namespace zepo::media

@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringView>
 
-namespace zepo::qt {
+namespace zepo::media {
 
 namespace windows1252_detail {
 // The characters at 0x80 to 0x9F; the five unassigned bytes keep their C1 code points.
@@ -47,4 +47,4 @@ inline QByteArray to_windows1252(QStringView text) {
     return bytes;
 }
 
-}  // namespace zepo::qt
+}  // namespace zepo::media

@@ -6,26 +6,29 @@
 // blank. Both sides are built together: the entry point refuses any other
 // version of this interface.
 #include <QByteArrayView>
+#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <memory>
 #include <optional>
 #include <vector>
 
-#include "shell/qt/clip_object.h"
-
-namespace zepo::qt {
+namespace zepo::media {
 
 inline constexpr int kMediaModuleVersion = 1;
+
+// What the host reads from a clip's embedded object.
+struct ClipContent {
+    QString path;     // as stored, in the host's media folder C:\WINDOWS\MEDIA\ .
+    QString options;  // the device type first: "sequencer,..."
+    QImage picture;   // the cached picture
+};
 
 // How the music reaches the speakers. Empty fields keep the defaults.
 struct SoundSettings {
     QString driver;          // one audio driver, forced; empty: the system's, then the others
     QString file;            // where the "file" driver records (a 16-bit WAV file)
     QStringList soundfonts;  // tried in order; empty: the system's General MIDI fonts
-
-    // $ZEPO_AUDIO_DRIVER and $ZEPO_AUDIO_FILE, for runs without a sound card.
-    static SoundSettings from_environment();
 };
 
 // One synthesiser and its audio output. Every call comes from one thread,
@@ -59,7 +62,7 @@ protected:
     ~MediaModule() = default;  // the module's own, for the whole run
 };
 
-}  // namespace zepo::qt
+}  // namespace zepo::media
 
 // The module's one entry point; null for any other interface version.
-extern "C" zepo::qt::MediaModule* zepo_media_module(int version);
+extern "C" zepo::media::MediaModule* zepo_media_module(int version);

@@ -1,0 +1,22 @@
+// The media module's entry point (built into zepo_media).
+#include "shell/media/media_module.h"
+
+#include "shell/media/clip_object.h"
+#include "shell/media/sound.h"
+
+namespace zepo::media {
+namespace {
+
+class Module final : public MediaModule {
+public:
+    std::optional<ClipContent> read_clip_object(QByteArrayView bytes) override { return media::read_clip_object(bytes); }
+    std::unique_ptr<Sound> new_sound(const SoundSettings& s) override { return new_fluid_sound(s); }
+};
+
+}  // namespace
+}  // namespace zepo::media
+
+extern "C" __attribute__((visibility("default"))) zepo::media::MediaModule* zepo_media_module(int version) {
+    static zepo::media::Module module;
+    return version == zepo::media::kMediaModuleVersion ? &module : nullptr;
+}
