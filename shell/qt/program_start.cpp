@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 #ifdef __linux__
 #include <sys/prctl.h>
@@ -30,8 +31,8 @@ int wake[2] = {-1, -1};
 volatile std::sig_atomic_t watched = 0;
 volatile std::sig_atomic_t asked = 0;
 
-// The default disposition, then the signal again: the process dies of it,
-// and whoever started it sees which.
+// The default disposition, then the signal again (in its own handler,
+// where it is blocked, it comes on return).
 void die_of(int sig) {
     std::signal(sig, SIG_DFL);
     std::raise(sig);
@@ -41,7 +42,7 @@ void on_ending_signal(int sig) {
     const int saved = errno;
     if (!watched || asked) {
         // Nothing of the game's to close yet, or a second signal while it
-        // ends: at once. (Blocked in its own handler, it comes on return.)
+        // ends: at once.
         die_of(sig);
     } else {
         asked = sig;
@@ -75,6 +76,17 @@ void prepare_process() {
 }
 
 }  // namespace
+
+int ending_signal() { return asked; }
+
+void die_of_signal(int signal) {
+    sigset_t just;
+    sigemptyset(&just);
+    sigaddset(&just, signal);
+    pthread_sigmask(SIG_UNBLOCK, &just, nullptr);
+    die_of(signal);
+    std::_Exit(128 + signal);  // not reached
+}
 
 std::unique_ptr<QApplication> start_process(int& argc, char** argv) {
     prepare_process();
@@ -126,12 +138,7 @@ void Game::start() {
 int Game::run() {
     // An end during start-up came before the event loop could be told.
     const int code = host_.ended() ? host_.exit_code() : QApplication::exec();
-    const int status = finish_program(host_.media(), host_.ended() ? host_.exit_code() : code);
-    if (asked) {
-        std::fflush(nullptr);
-        die_of(asked);
-    }
-    return status;
+    return finish_program(host_.media(), host_.ended() ? host_.exit_code() : code);
 }
 
 }  // namespace zepo::qt

@@ -32,6 +32,12 @@ namespace zepo::qt {
 // window system answers, one line on standard error and status 1.
 std::unique_ptr<QApplication> start_process(int& argc, char** argv);
 
+// The ending signal that asked for the end of the game; 0 if none did.
+int ending_signal();
+// The process dies of `signal`, by its default disposition, so that
+// whoever started it sees which.
+[[noreturn]] void die_of_signal(int signal);
+
 class Game {
 public:
     explicit Game(std::string_view first_scene = scenes::kStartScene);
