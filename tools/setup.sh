@@ -14,7 +14,7 @@ play=(
 )
 test=(
   clang libclang-rt-14-dev libgtest-dev
-  xvfb xauth
+  xvfb xauth qt6-wayland
   desktop-file-utils appstream dpkg-dev
 )
 case "${1:-}" in

@@ -6,11 +6,15 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+#include <xcb/xcb.h>
 
 #include <QProcess>
+#include <QElapsedTimer>
 #include <QProcessEnvironment>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <optional>
@@ -157,5 +161,56 @@ const Place places[] = {
 };
 INSTANTIATE_TEST_SUITE_P(Game, NoDisplay, ::testing::ValuesIn(places),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The X server goes away while the game shows its opening: the game ends
+// with status 1 and Qt's one line, and a sanitized build finds nothing
+// left behind.
+TEST(DisplayGone, TheGameEndsWithStatusOne) {
+    const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+    if (xvfb.isEmpty()) GTEST_SKIP() << "no Xvfb (tools/setup.sh test installs it)";
+    QProcess server;
+    server.start(xvfb, {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"), QStringLiteral("0"),
+                        QStringLiteral("640x480x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+    ASSERT_TRUE(server.waitForStarted(10'000));
+    QByteArray number;
+    while (!number.contains('\n') && server.waitForReadyRead(30'000)) number += server.readAllStandardOutput();
+    ASSERT_TRUE(number.contains('\n')) << "Xvfb gave no display";
+    const QByteArray display = ":" + number.trimmed();
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* v : {"WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) env.remove(QString::fromLatin1(v));
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    QProcess game;
+    game.setProcessEnvironment(env);
+    game.start(QStringLiteral(ZEPO_GAME), {});
+    ASSERT_TRUE(game.waitForStarted(10'000));
+    // Up: its opening's window is on the screen.
+    bool shown = false;
+    xcb_connection_t* c = xcb_connect(display.constData(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    for (QElapsedTimer waited; !shown && game.state() == QProcess::Running;) {
+        if (!waited.isValid()) waited.start();
+        if (waited.elapsed() > 60'000) break;
+        xcb_query_tree_reply_t* tree = xcb_query_tree_reply(c, xcb_query_tree(c, root), nullptr);
+        for (int i = 0; tree && i < xcb_query_tree_children_length(tree) && !shown; ++i) {
+            auto* a = xcb_get_window_attributes_reply(
+                c, xcb_get_window_attributes(c, xcb_query_tree_children(tree)[i]), nullptr);
+            shown = a && a->map_state == XCB_MAP_STATE_VIEWABLE;
+            free(a);
+        }
+        free(tree);
+        if (!shown) game.waitForFinished(50);
+    }
+    xcb_disconnect(c);
+    ASSERT_TRUE(shown) << "the opening never showed";
+    server.kill();
+    server.waitForFinished();
+    ASSERT_TRUE(game.waitForFinished(60'000)) << "the game did not end";
+    const QString err = QString::fromUtf8(game.readAllStandardError());
+    EXPECT_EQ(game.exitStatus(), QProcess::NormalExit) << err.toStdString();
+    EXPECT_EQ(game.exitCode(), 1) << err.toStdString();
+    EXPECT_FALSE(err.contains(QStringLiteral("Sanitizer"))) << err.toStdString();
+}
 
 }  // namespace
