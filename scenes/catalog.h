@@ -28,5 +28,7 @@ extern const SceneType tab2box;
 // Every scene of the game; the run time creates them by name.
 std::span<const SceneType* const> catalog();
 inline constexpr const char* kStartScene = "feudebut";
+// The bar room, which every way to the jukebox passes through.
+inline constexpr const char* kBarRoomScene = "tab2";
 
 }  // namespace zepo::scenes

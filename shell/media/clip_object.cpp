@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "shell/media/clip_format.h"
+#include "shell/media/library_logs.h"
 #include "shell/media/windows1252.h"
 
 namespace zepo::media {
@@ -220,29 +221,14 @@ std::optional<QImage> presentation_picture(QByteArrayView bytes) {
     return metafile_picture(r.bytes(size));
 }
 
-// A damaged object is only a silent clip: libgsf's complaints while it
-// reads one (a truncated file trips its assertions) are not the player's
-// business. Some come without a log domain, so the others pass on.
-thread_local bool reading_object = false;
-
-void quiet_gsf(const gchar* domain, GLogLevelFlags level, const gchar* message, gpointer) {
-    if (!reading_object) g_log_default_handler(domain, level, message, nullptr);
-}
-
 }  // namespace
 
 std::optional<ClipContent> read_clip_object(QByteArrayView bytes) {
     static std::once_flag gsf_ready;
-    std::call_once(gsf_ready, [] {
-        gsf_init();
-        const auto levels = GLogLevelFlags(G_LOG_LEVEL_CRITICAL | G_LOG_LEVEL_WARNING);
-        for (const char* domain : {static_cast<const char*>(nullptr), "libgsf", "libgsf:msole"})
-            g_log_set_handler(domain, levels, quiet_gsf, nullptr);
-    });
-    struct Reading {
-        Reading() { reading_object = true; }
-        ~Reading() { reading_object = false; }
-    } reading;
+    std::call_once(gsf_ready, gsf_init);
+    // A damaged object is only a silent clip: libgsf's complaints while it
+    // reads one (a truncated file trips its assertions) are not the player's.
+    const DamagedInputExpected damaged_object_is_no_news;
     if (!plausible_compound_file(bytes)) return std::nullopt;
 
     // Not copied: the input lives only while the bytes do.

@@ -1,27 +1,25 @@
-// The music of the media clips: FluidSynth, its players and an audio
-// output that runs only while something plays. Part of the media module.
+// The music of the media clips: FluidSynth's synthesiser, the game's own
+// sequencing of the pieces (midi_score, performance) on the rendering
+// thread, and an audio output that runs only while something plays.
+#include "shell/media/sound.h"
+
 #include <dlfcn.h>
-#include <fcntl.h>
 #include <fluidsynth.h>
-#include <malloc.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QtEndian>
+#include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <cstdio>
-#include <cstring>
-#include <map>
 #include <mutex>
-#include <system_error>
-#include <thread>
+#include <new>
+#include <variant>
 
 #include "shell/media/clip_object.h"
-#include "shell/media/sound.h"
+#include "shell/media/library_logs.h"
+#include "shell/media/midi_score.h"
+#include "shell/media/performance.h"
+#include "shell/media/recorder.h"
 
 namespace zepo::media {
 
@@ -30,33 +28,40 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// No audio period does more than this many notes per block of the
-// synthesiser (64 frames, under 1.5 ms): a file that piles up hundreds of
-// thousands of notes at one moment would otherwise keep the output's
-// thread busy for seconds. No real piece comes near it.
-constexpr int kNotesPerBlock = 256;
 // How long the last notes of a finished piece may ring before the output goes down.
 constexpr auto kLastNotesRing = 2s;
+// The synthesiser renders in blocks of this many frames; events go to it between blocks.
+constexpr int kBlock = 64;
 
-// FluidSynth, ALSA and JACK complain on standard error in many lines; a
-// machine without sound is told once, in our own line (see Fluid::output_up).
-void no_log(int, const char*, void*) {}
-void no_alsa_log(const char*, int, const char*, int, const char*, ...) {}
-void no_jack_log(const char*) {}
+// What the synthesiser is given, where FluidSynth's defaults suit a
+// synthesiser of its own rather than a game's background music.
+void game_settings(fluid_settings_t* s) {
+    // One rendering thread, no mixing threads beside it.
+    fluid_settings_setint(s, "synth.cpu-cores", 1);
+    // Voices sounding at once: General MIDI asks for 24; a dense orchestral
+    // passage stays under 128, and fewer voices bound the work of a block.
+    fluid_settings_setint(s, "synth.polyphony", 128);
+    // The sound font's samples are not page-locked: a background jukebox
+    // need not pin them in memory, nor count on RLIMIT_MEMLOCK.
+    fluid_settings_setint(s, "synth.lock-memory", 0);
+    // Samples loaded with the font, not on demand on the rendering thread.
+    fluid_settings_setint(s, "synth.dynamic-sample-loading", 0);
+    // Blocks of 512 frames (11.6 ms), four of them ahead (46 ms): a tenth
+    // of the wake-ups of FluidSynth's 64 frames, at a latency that music
+    // started by a button does not notice.
+    fluid_settings_setint(s, "audio.period-size", 512);
+    fluid_settings_setint(s, "audio.periods", 4);
+}
 
-void quiet_libraries() {
-    for (int level = FLUID_PANIC; level <= FLUID_DBG; ++level) fluid_set_log_function(level, no_log, nullptr);
-    // Loaded already with FluidSynth, or not at all: their handlers are set where they are.
-    if (void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD)) {
-        using Set = int (*)(void (*)(const char*, int, const char*, int, const char*, ...));
-        if (auto set = reinterpret_cast<Set>(dlsym(alsa, "snd_lib_error_set_handler"))) set(no_alsa_log);
-        dlclose(alsa);
-    }
-    if (void* jack = dlopen("libjack.so.0", RTLD_LAZY | RTLD_NOLOAD)) {
-        using Set = void (*)(void (*)(const char*));
-        for (const char* name : {"jack_set_error_function", "jack_set_info_function"})
-            if (auto set = reinterpret_cast<Set>(dlsym(jack, name))) set(no_jack_log);
-        dlclose(jack);
+// FluidSynth reads sound fonts in parallel through OpenMP, which by default
+// starts a thread per core for the rest of the run, and ends the process
+// when it cannot start them (a limit on processes). The loading thread
+// asks it for none; ICVs are per thread, so this holds for the worker's
+// own parallel regions, where the sound font loads.
+void one_openmp_thread() {
+    if (void* gomp = dlopen("libgomp.so.1", RTLD_LAZY | RTLD_NOLOAD)) {
+        if (auto set = reinterpret_cast<void (*)(int)>(dlsym(gomp, "omp_set_num_threads"))) set(1);
+        dlclose(gomp);
     }
 }
 
@@ -65,181 +70,112 @@ QStringList system_data_folders() {
     return QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation).mid(1);
 }
 
-// --- recording -------------------------------------------------------------------
-
-// The "file" driver, ours rather than FluidSynth's: a thread renders in real
-// time into a 16-bit stereo WAV file, and stops within a moment even when
-// the file is a pipe that nobody reads.
-class Recorder {
+class ScorePiece final : public Piece {
 public:
-    static std::unique_ptr<Recorder> open(fluid_synth_t* synth, const QString& path, int rate) {
-        const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NONBLOCK | O_CLOEXEC,
-                              0644);
-        if (fd < 0) return nullptr;
-        std::unique_ptr<Recorder> r(new Recorder(synth, fd, rate));
-        try {
-            r->thread_ = std::thread([r = r.get()] { r->run(); });
-        } catch (const std::system_error&) {
-            return nullptr;
-        }
-        return r;
-    }
-
-    ~Recorder() {
-        {
-            std::lock_guard lock(lock_);
-            stopping_ = true;
-        }
-        woken_.notify_all();
-        if (thread_.joinable()) thread_.join();
-        // The sizes, where the file can be rewritten (not a pipe).
-        if (::lseek(fd_, 4, SEEK_SET) == 4) {
-            char size[4];
-            qToLittleEndian(quint32(36 + data_bytes_), size);
-            (void)!::write(fd_, size, 4);
-            if (::lseek(fd_, 40, SEEK_SET) == 40) {
-                qToLittleEndian(quint32(data_bytes_), size);
-                (void)!::write(fd_, size, 4);
-            }
-        }
-        ::close(fd_);
-    }
-
-    Recorder(const Recorder&) = delete;
-    Recorder& operator=(const Recorder&) = delete;
-
-private:
-    static constexpr int kFrames = 512;
-
-    Recorder(fluid_synth_t* synth, int fd, int rate) : synth_(synth), fd_(fd), rate_(rate) {}
-
-    void run() {
-        char header[44] = {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 'f', 'm', 't', ' '};
-        qToLittleEndian(quint32(0xFFFFFFFF), header + 4);  // unknown while it records
-        qToLittleEndian(quint32(16), header + 16);
-        qToLittleEndian(quint16(1), header + 20);  // PCM
-        qToLittleEndian(quint16(2), header + 22);
-        qToLittleEndian(quint32(rate_), header + 24);
-        qToLittleEndian(quint32(rate_ * 4), header + 28);
-        qToLittleEndian(quint16(4), header + 32);
-        qToLittleEndian(quint16(16), header + 34);
-        std::memcpy(header + 36, "data", 4);
-        qToLittleEndian(quint32(0xFFFFFFFF), header + 40);
-        if (!write_all(header, sizeof header)) return;
-
-        qint16 samples[2 * kFrames];
-        const auto started = Clock::now();
-        qint64 frames = 0;
-        for (;;) {
-            fluid_synth_write_s16(synth_, kFrames, samples, 0, 2, samples, 1, 2);
-            if (!write_all(reinterpret_cast<const char*>(samples), sizeof samples)) return;
-            data_bytes_ += sizeof samples;
-            frames += kFrames;
-            // In real time; a late render does not make up for itself in a burst.
-            auto due = started + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(
-                                     double(frames) / rate_));
-            std::unique_lock lock(lock_);
-            if (woken_.wait_until(lock, due, [this] { return stopping_; })) return;
-        }
-    }
-
-    // False when told to stop while the file would not take the bytes.
-    bool write_all(const char* bytes, std::size_t size) {
-        while (size > 0) {
-            const ssize_t n = ::write(fd_, bytes, size);
-            if (n > 0) {
-                bytes += n;
-                size -= std::size_t(n);
-                continue;
-            }
-            if (n < 0 && errno != EAGAIN && errno != EINTR) return false;
-            pollfd p{fd_, POLLOUT, 0};
-            ::poll(&p, 1, 50);
-            std::lock_guard lock(lock_);
-            if (stopping_) return false;
-        }
-        return true;
-    }
-
-    fluid_synth_t* synth_;
-    int fd_;
-    int rate_;
-    qint64 data_bytes_ = 0;
-    std::mutex lock_;
-    std::condition_variable woken_;
-    bool stopping_ = false;
-    std::thread thread_;
+    explicit ScorePiece(Score s) : score(std::move(s)) {}
+    Score score;
 };
 
-// --- the synthesiser -------------------------------------------------------------
-
-class Fluid final : public Sound {
+class Fluid final : public Sound, private Performance::Sink {
 public:
-    explicit Fluid(SoundSettings s) : s_(std::move(s)) {}
+    explicit Fluid(SoundSettings s) : s_(std::move(s)) {
+        if ((settings_ = new_fluid_settings())) {
+            game_settings(settings_);
+            double rate = 44100;
+            fluid_settings_getnum(settings_, "synth.sample-rate", &rate);
+            rate_ = int(rate);
+        }
+    }
 
     ~Fluid() override {
         output_down();
-        clear_players();
         if (synth_) delete_fluid_synth(synth_);
         if (settings_) delete_fluid_settings(settings_);
     }
 
-    bool play(Voice v, QByteArrayView file) override {
+    Loaded load(QByteArray file, const std::function<bool()>& give_up) override {
         const auto midi = midi_of_rmid(file);
-        if (!midi || failed_) return false;
+        if (!midi) return {nullptr, LoadError::NotMidi};
+        try {
+            auto read = read_score(*midi, rate_, give_up);
+            if (const auto* e = std::get_if<ScoreError>(&read)) {
+                switch (*e) {
+                case ScoreError::NotMidi: return {nullptr, LoadError::NotMidi};
+                case ScoreError::TooManyEvents: return {nullptr, LoadError::TooManyEvents};
+                case ScoreError::GivenUp: return {nullptr, LoadError::GivenUp};
+                }
+            }
+            return {std::make_shared<ScorePiece>(std::get<Score>(std::move(read))), LoadError::None};
+        } catch (const std::bad_alloc&) {
+            return {nullptr, LoadError::OutOfMemory};
+        }
+    }
+
+    bool play(const std::shared_ptr<const Piece>& piece) override {
+        if (failed_ || !settings_) return false;
         if (!synth_ && !open_synth()) {
             failed_ = true;
-            std::fprintf(stderr, "zepo: no music: no General MIDI sound font\n");
+            notices_.append(QStringLiteral("no General MIDI sound font"));
             return false;
         }
-        // Players come and go only while nothing renders with them.
-        output_down();
-        clear_players();
-        fluid_player_t* p = new_fluid_player(synth_);
-        if (!p) return false;
-        fluid_player_set_playback_callback(p, &Fluid::thinned, this);
-        fluid_player_set_tick_callback(p, &Fluid::next_block, this);
-        if (fluid_player_add_mem(p, midi->data(), std::size_t(midi->size())) != FLUID_OK ||
-            fluid_player_play(p) != FLUID_OK) {
-            delete_fluid_player(p);
-            return false;
+        const auto* sp = static_cast<const ScorePiece*>(piece.get());
+        auto next = std::make_unique<Performance>(std::shared_ptr<const Score>(piece, &sp->score));
+        {
+            std::lock_guard hold(render_lock_);
+            std::swap(performance_, next);
+            reset_ = true;
         }
-        players_.emplace(v, p);
+        next.reset();
         if (!output_up()) {
-            clear_players();
+            stop();
             return false;
         }
         return true;
     }
 
-    void stop(Voice v) override {
-        if (!players_.count(v)) return;
+    void stop() override {
+        {
+            std::lock_guard hold(render_lock_);
+            performance_.reset();
+        }
         output_down();
-        clear_players();
     }
 
-    std::vector<Voice> playing() override {
-        std::vector<Voice> voices;
-        for (const auto& [v, p] : players_)
-            if (fluid_player_get_status(p) == FLUID_PLAYER_PLAYING) voices.push_back(v);
-        if (!voices.empty() || !output_up_) return voices;
+    bool playing() override {
+        if (recording_ended()) return false;
+        bool finished = false;
+        {
+            std::lock_guard hold(render_lock_);
+            if (!performance_) return false;
+            finished = performance_->finished();
+        }
+        if (!finished || !output_up_) return !finished;
         // The piece has ended: its last notes ring out, then the output goes.
         if (!ended_at_) ended_at_ = Clock::now();
-        if (fluid_synth_get_active_voice_count(synth_) == 0 || Clock::now() - *ended_at_ > kLastNotesRing) {
-            output_down();
-            clear_players();
-        }
-        return voices;
+        if (fluid_synth_get_active_voice_count(synth_) == 0 || Clock::now() - *ended_at_ > kLastNotesRing) stop();
+        return false;
     }
 
     bool sounding() const override { return output_up_; }
     bool up() const override { return came_up_; }
 
+    QStringList notices() override {
+        recording_ended();
+        return std::exchange(notices_, {});
+    }
+
 private:
+    // Whatever the file was, once it takes nothing more the recording is
+    // over, and so is the music for this run.
+    bool recording_ended() {
+        if (!recorder_ || recorder_->ended().isEmpty()) return false;
+        notices_.append(QStringLiteral("the recording into %1 ended (%2)").arg(record_path(), recorder_->ended()));
+        failed_ = true;
+        stop();
+        return true;
+    }
+
     bool open_synth() {
-        quiet_libraries();
-        settings_ = new_fluid_settings();
-        if (!settings_) return false;
         synth_ = new_fluid_synth(settings_);
         if (!synth_) return false;
         QStringList fonts = s_.soundfonts;
@@ -252,6 +188,8 @@ private:
                 fonts.append(dir + QStringLiteral("/sounds/sf2/TimGM6mb.sf2"));
             }
         }
+        one_openmp_thread();
+        const DamagedInputExpected damaged_font_is_no_news;
         for (const QString& font : fonts)
             if (QFileInfo(font).isFile() &&
                 fluid_synth_sfload(synth_, QFile::encodeName(font).constData(), 1) != FLUID_FAILED)
@@ -280,31 +218,32 @@ private:
         return order;
     }
 
+    QString record_path() const { return s_.file.isEmpty() ? QStringLiteral("fluidsynth.wav") : s_.file; }
+
     bool output_up() {
         if (output_up_) return true;
         ended_at_.reset();
         if (s_.driver == QStringLiteral("file")) {
-            double rate = 44100;
-            fluid_settings_getnum(settings_, "synth.sample-rate", &rate);
-            const QString path = s_.file.isEmpty() ? QStringLiteral("fluidsynth.wav") : s_.file;
-            recorder_ = Recorder::open(synth_, path, int(rate));
-            if (!recorder_ && !told_) std::fprintf(stderr, "zepo: no music: cannot record into %s\n", qPrintable(path));
-            told_ = true;
-            return output_up_ = came_up_ = recorder_ != nullptr;
+            QString why;
+            recorder_ = Recorder::open(
+                record_path(), rate_, [this](qint16* samples, int frames) { record(samples, frames); }, &why);
+            if (!recorder_) {
+                notices_.append(why);
+                return false;
+            }
+            return output_up_ = came_up_ = true;
         }
         // Once one driver has worked, the others are not tried again.
         const QStringList candidates = driver_.isEmpty() ? drivers() : QStringList{driver_};
         for (const QString& name : candidates) {
             fluid_settings_setstr(settings_, "audio.driver", name.toUtf8().constData());
-            if ((driver_out_ = new_fluid_audio_driver(settings_, synth_))) {
+            if ((driver_out_ = new_fluid_audio_driver2(settings_, &Fluid::render, this))) {
                 driver_ = name;
                 return output_up_ = came_up_ = true;
             }
-            quiet_libraries();  // the driver's own libraries may have come with it
         }
         if (driver_.isEmpty()) {
-            std::fprintf(stderr, "zepo: no music: no audio output (tried %s)\n",
-                         qPrintable(candidates.join(QStringLiteral(", "))));
+            notices_.append(QStringLiteral("no audio output (tried %1)").arg(candidates.join(QStringLiteral(", "))));
             failed_ = true;
         }
         return false;
@@ -320,40 +259,86 @@ private:
         fluid_synth_all_sounds_off(synth_, -1);
     }
 
-    // With the output down. A player holds its piece as many small blocks,
-    // hundreds of megabytes for a piece of millions of notes: they go back
-    // to the system rather than stay with the process.
-    void clear_players() {
-        if (players_.empty()) return;
-        for (const auto& [v, p] : players_) delete_fluid_player(p);
-        players_.clear();
-        malloc_trim(0);
+    // --- on the rendering thread -------------------------------------------------
+
+    // Before a block is rendered: the events due by its end.
+    void sequence(int frames) {
+        std::lock_guard hold(render_lock_);
+        if (reset_) {
+            // A new piece starts on a synthesiser as at power-on.
+            fluid_synth_system_reset(synth_);
+            reset_ = false;
+        }
+        if (performance_) performance_->block(quint32(frames), *this);
     }
 
-    // On the rendering thread: the player calls next_block after each block
-    // whose ticks moved on; the notes beyond a block's share are dropped.
-    static int next_block(void* data, int) {
-        static_cast<Fluid*>(data)->notes_ = 0;
+    // An audio driver's: float buffers, effects mixed into the dry ones when
+    // the driver has none of its own (all but JACK's multi-channel mode).
+    static int render(void* data, int len, int nfx, float* fx[], int nout, float* out[]) {
+        auto* self = static_cast<Fluid*>(data);
+        constexpr int kMaxBuffers = 16;
+        if (nout < 2 || nout > kMaxBuffers || nfx > kMaxBuffers) return FLUID_FAILED;
+        float* o[kMaxBuffers];
+        float* f[kMaxBuffers];
+        for (int done = 0; done < len;) {
+            const int n = std::min(kBlock, len - done);
+            self->sequence(n);
+            for (int i = 0; i < nout; ++i) o[i] = out[i] + done;
+            for (int i = 0; i < nfx; ++i) f[i] = fx[i] + done;
+            float* dry[4] = {o[0], o[1], o[0], o[1]};
+            const int rc = nfx > 0 ? fluid_synth_process(self->synth_, n, nfx, f, nout, o)
+                                   : fluid_synth_process(self->synth_, n, 4, dry, nout, o);
+            if (rc != FLUID_OK) return rc;
+            done += n;
+        }
         return FLUID_OK;
     }
-    static int thinned(void* data, fluid_midi_event_t* event) {
-        auto* self = static_cast<Fluid*>(data);
-        const int type = fluid_midi_event_get_type(event);
-        if ((type == 0x80 || type == 0x90) && ++self->notes_ > kNotesPerBlock) return FLUID_OK;
-        return fluid_synth_handle_midi_event(self->synth_, event);
+
+    // The recorder's: interleaved 16-bit frames.
+    void record(qint16* samples, int frames) {
+        for (int done = 0; done < frames;) {
+            const int n = std::min(kBlock, frames - done);
+            sequence(n);
+            fluid_synth_write_s16(synth_, n, samples + 2 * done, 0, 2, samples + 2 * done, 1, 2);
+            done += n;
+        }
+    }
+
+    void channel(quint32 m) override {
+        const int status = int(m & 0xFF), a = int(m >> 8 & 0x7F), b = int(m >> 16 & 0x7F);
+        const int ch = status & 0x0F;
+        switch (status & 0xF0) {
+        case 0x80: fluid_synth_noteoff(synth_, ch, a); break;
+        case 0x90: b ? fluid_synth_noteon(synth_, ch, a, b) : fluid_synth_noteoff(synth_, ch, a); break;
+        case 0xA0: fluid_synth_key_pressure(synth_, ch, a, b); break;
+        case 0xB0: fluid_synth_cc(synth_, ch, a, b); break;
+        case 0xC0: fluid_synth_program_change(synth_, ch, a); break;
+        case 0xD0: fluid_synth_channel_pressure(synth_, ch, a); break;
+        case 0xE0: fluid_synth_pitch_bend(synth_, ch, a | b << 7); break;
+        default: break;
+        }
+    }
+
+    void exclusive(const QByteArray& body) override {
+        fluid_synth_sysex(synth_, body.constData(), int(body.size()), nullptr, nullptr, nullptr, 0);
     }
 
     SoundSettings s_;
     fluid_settings_t* settings_ = nullptr;
     fluid_synth_t* synth_ = nullptr;
-    bool failed_ = false, came_up_ = false, told_ = false;
+    int rate_ = 44100;
+    bool failed_ = false, came_up_ = false;
     QString driver_;  // the one that worked
     bool output_up_ = false;
     fluid_audio_driver_t* driver_out_ = nullptr;
     std::unique_ptr<Recorder> recorder_;
     std::optional<Clock::time_point> ended_at_;
-    std::map<Voice, fluid_player_t*> players_;
-    int notes_ = 0;  // the rendering thread's own
+    QStringList notices_;
+    // The piece the rendering thread plays, handed over under the lock,
+    // which the rendering thread holds for one block's events at most.
+    std::mutex render_lock_;
+    std::unique_ptr<Performance> performance_;
+    bool reset_ = false;
 };
 
 }  // namespace

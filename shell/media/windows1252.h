@@ -1,7 +1,11 @@
 #pragma once
-// Windows-1252, the code page of the texts inside the media clips' objects.
-// Qt has no codec for it: Latin-1 but for the printable characters at
-// 0x80 to 0x9F.
+// Windows-1252, the code page of the texts inside the media clips' objects:
+// Latin-1 but for the printable characters at 0x80 to 0x9F. Qt decodes it
+// only through ICU (QStringDecoder("windows-1252") is valid where Qt was
+// built with ICU, as Debian's is, and not otherwise), and which converter
+// ICU picks, with its own unassigned bytes, is the system's: the reader
+// and the painter, which must write the same bytes on every machine, use
+// this table of 32 characters instead.
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>

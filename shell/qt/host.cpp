@@ -145,12 +145,24 @@ void QtHost::after_first_paint(std::function<void()> job) {
         after_first_paint_.push_back(std::move(job));
 }
 
-void QtHost::painted() {
+void QtHost::after_painting(std::string_view scene, std::function<void()> job) {
+    after_painting_.emplace_back(std::string(scene), std::move(job));
+}
+
+void QtHost::painted(const Scene& s) {
     // The pictures that a shown scene may show later, once its first frame
     // is out; queued, so that the frame reaches the screen first.
     if (!reading_ && assets_.waiting()) {
         reading_ = true;
         QMetaObject::invokeMethod(queue_.get(), [this] { read_waiting_pictures(); }, Qt::QueuedConnection);
+    }
+    for (auto it = after_painting_.begin(); it != after_painting_.end();) {
+        if (it->first != s.name()) {
+            ++it;
+            continue;
+        }
+        QMetaObject::invokeMethod(queue_.get(), std::move(it->second), Qt::QueuedConnection);
+        it = after_painting_.erase(it);
     }
     if (painted_) return;
     painted_ = true;

@@ -7,6 +7,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "shell/qt/media.h"
@@ -44,8 +47,11 @@ public:
     // scene's window (the next turn if that is past): for what the first
     // frame can do without.
     void after_first_paint(std::function<void()> job);
+    // Runs `job` on the event loop's turn after the named scene's window
+    // has first been painted: for what that scene tells is near.
+    void after_painting(std::string_view scene, std::function<void()> job);
     // A scene's window has been painted: what waited for a frame follows.
-    void painted();
+    void painted(const Scene& s);
     Runtime* runtime() const { return runtime_; }
 
     bool ended() const { return ended_; }
@@ -99,6 +105,7 @@ private:
     int exit_code_ = 0;
     bool painted_ = false;
     std::vector<std::function<void()>> after_first_paint_;
+    std::vector<std::pair<std::string, std::function<void()>>> after_painting_;
     bool reading_ = false;  // a picture's decoding is queued
     // What the host queues on the event loop goes with it.
     std::unique_ptr<QObject> queue_;

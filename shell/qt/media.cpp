@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "shell/qt/media_loader.h"
+#include "shell/qt/media_notices.h"
 #include "shell/qt/media_worker.h"
 
 namespace zepo::qt {
@@ -15,7 +16,8 @@ media::SoundSettings sound_settings_from_environment() {
     return s;
 }
 
-Media::Media(media::SoundSettings settings) : settings_(std::move(settings)) {}
+Media::Media(media::SoundSettings settings)
+    : settings_(std::move(settings)), notices_(std::make_shared<MediaNotices>()) {}
 
 Media::~Media() {
     stop_all();
@@ -25,17 +27,36 @@ Media::~Media() {
 
 bool Media::shut_down(std::chrono::milliseconds grace) {
     if (!thread_.joinable()) return true;
-    worker_->post({MediaWorker::Command::Quit, 0, {}});
+    worker_->post({MediaWorker::Command::Quit, 0, 0, {}});
     if (!worker_->wait_finished(grace)) return false;
     thread_.join();
     return true;
 }
+
+bool Media::start_worker() {
+    if (worker_) return true;
+    auto worker = std::make_shared<MediaWorker>(settings_, notices_);
+    try {
+        thread_ = std::thread([worker] { worker->run(); });
+    } catch (const std::system_error& e) {
+        notices_->tell(QStringLiteral("no thread to spare (%1)").arg(QString::fromLocal8Bit(e.what())));
+        return false;
+    }
+    worker_ = std::move(worker);
+    return true;
+}
+
+void Media::prepare() { start_worker(); }
 
 void Media::scene_created(const Scene& scene) {
     for (std::size_t i = 0; i < scene.controls().size(); ++i) {
         const ControlDesign& d = *scene.controls()[i].design;
         if (d.kind != Kind::Clip) continue;
         Clip clip;
+        clip.number = ++last_clip_;
+        clip.object = d.object ? d.object->id : nullptr;
+        // Loaded ahead by the worker (or being loaded: then this waits for
+        // the rest of it); loaded here when nothing could tell it was near.
         if (media::MediaModule* module = d.object ? media_module() : nullptr) {
             QFile file(QStringLiteral(":/assets/") + QString::fromUtf8(d.object->id) + QStringLiteral(".ole"));
             if (file.open(QIODevice::ReadOnly)) clip.content = module->read_clip_object(file.readAll());
@@ -63,27 +84,25 @@ void Media::action(const Scene& scene, int control, int action) {
 }
 
 void Media::play(Clip& clip) {
-    if (!clip.content || !clip.content->options.startsWith(QStringLiteral("sequencer,"))) return;
-    if (!worker_) {
-        media::MediaModule* module = media_module();
-        if (!module) return;
-        auto worker = std::make_shared<MediaWorker>(*module, settings_);
-        try {
-            thread_ = std::thread([worker] { worker->run(); });
-        } catch (const std::system_error&) {
-            return;  // no thread to spare: silence
-        }
-        worker_ = std::move(worker);
+    if (!clip.content) {
+        // The module's absence was told as it failed to load.
+        if (clip.object && media_module())
+            notices_->tell(QStringLiteral("the clip object %1 cannot be read").arg(QString::fromUtf8(clip.object)));
+        return;
     }
+    if (!clip.content->options.startsWith(QStringLiteral("sequencer,"))) return;
+    if (!start_worker()) return;
     // The worker finds and reads the file; whether it plays shows in its report.
-    clip.voice = ++last_voice_;
-    worker_->post({MediaWorker::Command::Play, clip.voice, clip.content->path});
+    const int press = ++last_press_;
+    if (!clip.since) clip.since = press;
+    worker_->post({MediaWorker::Command::Play, clip.number, press, clip.content->path});
 }
 
 void Media::stop(Clip& clip) {
-    if (!clip.voice) return;
-    worker_->post({MediaWorker::Command::Stop, clip.voice, {}});
-    clip.voice = 0;
+    // Closed whatever its presses found: the worker silences the clip.
+    if (!clip.since) return;
+    worker_->post({MediaWorker::Command::Stop, clip.number, 0, {}});
+    clip.since = 0;
 }
 
 void Media::stop_all() {
@@ -99,17 +118,25 @@ const QImage* Media::picture(const Scene& scene, int control) const {
     return &it->second.content->picture;
 }
 
+bool Media::reports_playing(const Clip& clip) const {
+    if (!clip.since || !worker_) return false;
+    const MediaWorker::Report r = worker_->report();
+    return r.clip == clip.number && r.press >= clip.since;
+}
+
 bool Media::playing(const Scene& scene, int control) const {
     const auto it = clips_.find({&scene, control});
-    return it != clips_.end() && it->second.voice && worker_->reports_playing(it->second.voice);
+    return it != clips_.end() && reports_playing(it->second);
 }
 
 bool Media::anything_playing() const {
     for (const auto& [key, clip] : clips_)
-        if (clip.voice && worker_->reports_playing(clip.voice)) return true;
+        if (reports_playing(clip)) return true;
     return false;
 }
 
-bool Media::sound_available() const { return worker_ && worker_->reports_up(); }
+bool Media::sound_available() const { return worker_ && worker_->report().up; }
+
+bool Media::settled() const { return !worker_ || worker_->report().settled; }
 
 }  // namespace zepo::qt

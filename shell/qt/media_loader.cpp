@@ -7,6 +7,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "shell/qt/media_notices.h"
+
 namespace zepo::qt {
 
 namespace {
@@ -27,18 +29,43 @@ QStringList media_module_paths() {
 
 void use_linked_media_module(Entry entry) { linked_entry = entry; }
 
+namespace {
+
+// The module, or why there is none, in one line: the error of the first
+// place that has a module, else of the first place looked in.
+media::MediaModule* load_module(QString& why) {
+    if (linked_entry) return linked_entry(media::kMediaModuleVersion);
+    bool found = false;
+    for (const QString& path : media_module_paths()) {
+        const bool here = QFileInfo::exists(path);
+        const auto tell = [&](const QString& error) {
+            if (why.isEmpty() || (here && !found)) why = error;
+            found = found || here;
+        };
+        void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+        if (!library) {
+            const char* error = dlerror();
+            tell(error ? QString::fromLocal8Bit(error) : path);
+            continue;
+        }
+        const auto entry = reinterpret_cast<Entry>(dlsym(library, "zepo_media_module"));
+        if (media::MediaModule* m = entry ? entry(media::kMediaModuleVersion) : nullptr) return m;
+        tell(QStringLiteral("%1 is not this game's media module").arg(path));
+        dlclose(library);
+    }
+    return nullptr;
+}
+
+}  // namespace
+
 media::MediaModule* media_module() {
     // Loaded once and kept: libgsf and FluidSynth are not made to be unloaded.
-    static media::MediaModule* const module = []() -> media::MediaModule* {
-        if (linked_entry) return linked_entry(media::kMediaModuleVersion);
-        for (const QString& path : media_module_paths()) {
-            void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
-            if (!library) continue;
-            const auto entry = reinterpret_cast<Entry>(dlsym(library, "zepo_media_module"));
-            if (media::MediaModule* m = entry ? entry(media::kMediaModuleVersion) : nullptr) return m;
-            dlclose(library);
-        }
-        return nullptr;
+    static media::MediaModule* const module = [] {
+        QString why;
+        media::MediaModule* m = load_module(why);
+        if (m) m->install_log_handlers();
+        else tell_no_music(why);
+        return m;
     }();
     return module;
 }

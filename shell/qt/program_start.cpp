@@ -121,6 +121,10 @@ void Game::start() {
         QApplication::setWindowIcon(
             QIcon(QStringLiteral(":/assets/%1.ico").arg(QString::fromUtf8(pictures::program_icon.id))));
     });
+    // The jukebox is reached only through the bar room: once that has been
+    // painted, the media module loads on the media thread, and the jukebox's
+    // window does not wait for its ninety libraries.
+    host_.after_painting(scenes::kBarRoomScene, [this] { host_.media().prepare(); });
     if (wake[0] >= 0 && !watched) {
         ending_ = std::make_unique<QSocketNotifier>(wake[0], QSocketNotifier::Read);
         QObject::connect(ending_.get(), &QSocketNotifier::activated, [this] {

@@ -229,7 +229,7 @@ void SceneWindow::paintEvent(QPaintEvent* e) {
     paint_scene(p, *scene_, e->rect(), this, host_.assets());
     // Painted now: what was waiting in the dirty region is on screen.
     dirty_ -= e->region();
-    host_.painted();
+    host_.painted(*scene_);
 }
 
 void SceneWindow::mousePressEvent(QMouseEvent* e) {

@@ -5,6 +5,13 @@
 #include <cstdlib>
 
 #include "shell/media/clip_object.h"
+#include "shell/media/library_logs.h"
+
+// As in the game: libgsf's complaints about a damaged object go nowhere.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    zepo::media::install_library_log_handlers();
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto content = zepo::media::read_clip_object(QByteArrayView(data, qsizetype(size)));

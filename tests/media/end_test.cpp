@@ -8,6 +8,9 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -15,6 +18,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <chrono>
 #include <cstring>
 #include <functional>
@@ -29,13 +33,19 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// What a case sets up in its folder: the probe's environment, and what
-// must stay open (a listening socket, a pipe's reading end) while it runs.
+// What a case sets up in its folder: the probe's environment, what must
+// stay open (a listening socket, a pipe's reading end) while it runs, a
+// reader beside it, a user of its own with a limit on its processes.
 struct ChildSetUp {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     std::vector<int> held;
+    std::thread reader;
     QString probe = QStringLiteral(ZEPO_PROBE);
+    rlim_t processes = 0;  // its limit, as a user without privileges; 0: none
+    int wait_ms = 800;     // from the press to the close box
+    std::function<void(const QDir& dir)> check;  // after its end
     ~ChildSetUp() {
+        if (reader.joinable()) reader.join();
         for (int fd : held) ::close(fd);
     }
 };
@@ -43,8 +53,27 @@ struct ChildSetUp {
 struct Ending {
     const char* name;
     std::function<void(const QDir& dir, ChildSetUp& setup)> prepare;
-    bool music;  // FluidSynth and libgsf come with the jukebox
+    bool music;                 // FluidSynth and libgsf come with the jukebox
+    const char* said = nullptr;  // in the one line on standard error that it must say, if any
 };
+
+// The reading end of a pipe that the probe records into.
+int pipe_to_record_into(const QDir& dir, ChildSetUp& s) {
+    const QByteArray path = QFile::encodeName(dir.filePath("pipe"));
+    if (::mkfifo(path.constData(), 0600) != 0) return -1;
+    s.env.insert(QStringLiteral("ZEPO_AUDIO_FILE"), QString::fromUtf8(path));
+    return ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+}
+
+// A recording closed whole: its header gives the sizes written.
+void whole_wav(const QString& path) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray b = f.readAll();
+    ASSERT_GT(b.size(), 44);
+    EXPECT_EQ(qFromLittleEndian<quint32>(b.constData() + 4), quint32(b.size() - 8));
+    EXPECT_EQ(qFromLittleEndian<quint32>(b.constData() + 40), quint32(b.size() - 44));
+}
 
 void PrintTo(const Ending& e, std::ostream* os) { *os << e.name; }
 
@@ -65,19 +94,70 @@ void hung_sound_server(const QDir& dir, ChildSetUp& s) {
 
 const Ending endings[] = {
     {"RecordingIntoAFile",
-     [](const QDir& dir, ChildSetUp& s) { s.env.insert(QStringLiteral("ZEPO_AUDIO_FILE"), dir.filePath("out.wav")); },
+     [](const QDir& dir, ChildSetUp& s) {
+         s.env.insert(QStringLiteral("ZEPO_AUDIO_FILE"), dir.filePath("out.wav"));
+         s.check = [](const QDir& dir) { whole_wav(dir.filePath("out.wav")); };
+     },
      true},
     // The pipe fills within a second of music, then takes nothing more.
     {"RecordingIntoAPipeNobodyReads",
      [](const QDir& dir, ChildSetUp& s) {
-         const QByteArray path = QFile::encodeName(dir.filePath("pipe"));
-         ASSERT_EQ(::mkfifo(path.constData(), 0600), 0);
-         const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+         const int fd = pipe_to_record_into(dir, s);
          ASSERT_GE(fd, 0);
          s.held.push_back(fd);
-         s.env.insert(QStringLiteral("ZEPO_AUDIO_FILE"), QString::fromUtf8(path));
      },
      true},
+    // Its reader goes after 20,000 bytes (a tenth of a second of music):
+    // the recording ends there, the game goes on, whatever SIGPIPE does.
+    // The probe waits long enough for it on a loaded machine too.
+    {"RecordingIntoAPipeWhoseReaderGoes",
+     [](const QDir& dir, ChildSetUp& s) {
+         const int fd = pipe_to_record_into(dir, s);
+         ASSERT_GE(fd, 0);
+         s.wait_ms = 3000;
+         s.reader = std::thread([fd] {
+             char bytes[4096];
+             const auto until = std::chrono::steady_clock::now() + 30s;
+             for (long got = 0; got < 20000 && std::chrono::steady_clock::now() < until;) {
+                 pollfd p{fd, POLLIN, 0};
+                 ::poll(&p, 1, 100);
+                 const ssize_t n = ::read(fd, bytes, sizeof bytes);
+                 if (n > 0) got += n;
+             }
+             ::close(fd);
+         });
+     },
+     true, "the recording into"},
+    {"RecordingIntoAFullDevice",
+     [](const QDir&, ChildSetUp& s) {
+         s.env.insert(QStringLiteral("ZEPO_AUDIO_FILE"), QStringLiteral("/dev/full"));
+         s.wait_ms = 3000;
+     },
+     true, "the recording into /dev/full ended"},
+    // As a user allowed 8 processes and threads in all (off screen the
+    // game starts fewer threads than on a display): the music plays, its
+    // synthesiser asking for no thread per core.
+    {"EightThreadsAtMost",
+     [](const QDir& dir, ChildSetUp& s) {
+         s.env.insert(QStringLiteral("ZEPO_AUDIO_FILE"), dir.filePath("out.wav"));
+         s.processes = 8;
+         s.check = [](const QDir& dir) { whole_wav(dir.filePath("out.wav")); };
+     },
+     true},
+    {"NoThreadToSpare",
+     [](const QDir& dir, ChildSetUp& s) {
+         s.env.insert(QStringLiteral("ZEPO_AUDIO_FILE"), dir.filePath("out.wav"));
+         s.env.insert(QStringLiteral("ZEPO_PROBE_SPARE_THREADS"), QStringLiteral("0"));
+         s.processes = 1024;
+     },
+     true, "no thread to spare"},
+    {"NoThreadToSpareForTheRecording",
+     [](const QDir& dir, ChildSetUp& s) {
+         s.env.insert(QStringLiteral("ZEPO_AUDIO_FILE"), dir.filePath("out.wav"));
+         s.env.insert(QStringLiteral("ZEPO_PROBE_SPARE_THREADS"), QStringLiteral("1"));
+         s.processes = 1024;
+     },
+     true, "no thread to spare for the recording"},
     {"HungSoundServer",
      [](const QDir& dir, ChildSetUp& s) {
          hung_sound_server(dir, s);
@@ -100,7 +180,7 @@ const Ending endings[] = {
          s.probe = copy;
          s.env.insert(QStringLiteral("ZEPO_AUDIO_FILE"), dir.filePath("out.wav"));
      },
-     false},
+     false, "libzepo_media.so: cannot open shared object file"},
 };
 
 class EndOfTheProgram : public ::testing::TestWithParam<Ending> {};
@@ -122,9 +202,23 @@ TEST_P(EndOfTheProgram, ComesPromptlyWithTheGamesStatus) {
     if (HasFatalFailure()) return;
 
     QProcess probe;
+    if (s.processes) {
+        // RLIMIT_NPROC counts every process of a user: a user of its own,
+        // which only root can take; as root, the limit is not enforced.
+        if (::geteuid() != 0) GTEST_SKIP() << "needs root, to run the game as a user of its own";
+        ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+        s.env.insert(QStringLiteral("HOME"), dir.path());
+        const uid_t user = 40000 + uid_t(::getpid() % 20000);
+        const rlimit limit{s.processes, s.processes};
+        probe.setChildProcessModifier([user, limit] {
+            if (::setrlimit(RLIMIT_NPROC, &limit) != 0 || ::setgroups(0, nullptr) != 0 || ::setgid(user) != 0 ||
+                ::setuid(user) != 0)
+                ::_exit(127);
+        });
+    }
     probe.setProcessEnvironment(s.env);
     probe.setProcessChannelMode(QProcess::SeparateChannels);
-    probe.start(s.probe, {QStringLiteral("800")});
+    probe.start(s.probe, {QString::number(s.wait_ms)});
     ASSERT_TRUE(probe.waitForStarted(10000));
     // Its end, seen as soon as it comes.
     long long ended_ns = 0;
@@ -142,6 +236,7 @@ TEST_P(EndOfTheProgram, ComesPromptlyWithTheGamesStatus) {
     const QString err = QString::fromUtf8(probe.readAllStandardError());
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit) << err.toStdString();
     EXPECT_EQ(probe.exitCode(), 0) << err.toStdString();
+    if (s.check) s.check(dir);
 
     const QStringList lines = out.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << out.toStdString() << err.toStdString();
@@ -155,6 +250,10 @@ TEST_P(EndOfTheProgram, ComesPromptlyWithTheGamesStatus) {
     // At most one line of ours about the sound, nothing from its libraries
     // (the offscreen platform's own notices aside).
     EXPECT_LE(err.count(QStringLiteral("zepo:")), 1) << err.toStdString();
+    if (GetParam().said) {
+        EXPECT_EQ(err.count(QStringLiteral("zepo: no music: ")), 1) << err.toStdString();
+        EXPECT_TRUE(err.contains(QString::fromUtf8(GetParam().said))) << err.toStdString();
+    }
     for (const char* library : {"ALSA", "alsa", "fluidsynth", "jack", "Jack", "pulse", "Pulse"})
         EXPECT_FALSE(err.contains(QString::fromUtf8(library))) << err.toStdString();
 }

@@ -7,6 +7,8 @@
 //   box:  the same, with a message box open;
 //   slow-end: as wait, but its end, once begun, takes a minute (a second
 //     signal must not wait for it).
+// With ZEPO_PROBE_SPARE_THREADS=N, it may start no more than N threads
+// from the press on (RLIMIT_NPROC: for a user of its own, not root).
 // On standard output: whether the first clip shows its picture, whether
 // FluidSynth and libgsf are mapped, and when the window was closed, or
 // what it waits in:
@@ -14,7 +16,10 @@
 //   mapped fluidsynth=0|1 gsf=0|1
 //   closing <CLOCK_MONOTONIC in ns> | playing | box
 //   ending  (slow-end, once the end has begun)
+#include <sys/resource.h>
+
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QTimer>
 #include <chrono>
@@ -56,6 +61,15 @@ int main(int argc, char** argv) {
     Runtime& rt = game.runtime();
     qt::QtHost& host = game.host();
     Scene& box = *rt.find("tab2box");
+    rlimit processes{};
+    getrlimit(RLIMIT_NPROC, &processes);
+    if (const QByteArray spare = qgetenv("ZEPO_PROBE_SPARE_THREADS"); !spare.isEmpty()) {
+        const auto threads = rlim_t(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+        const rlimit limit{threads + rlim_t(spare.toInt()), processes.rlim_max};
+        setrlimit(RLIMIT_NPROC, &limit);
+    }
+    // The game's end as it is; a leak checker's own thread at exit, if any, finds room.
+    QObject::connect(app.get(), &QCoreApplication::aboutToQuit, [&processes] { setrlimit(RLIMIT_NPROC, &processes); });
     const Rect r = box.control(control_named(box, "jouer")).design->rect;
     rt.mouse_down(box, r.left + r.width / 2, r.top + r.height / 2);
     rt.mouse_up(box, r.left + r.width / 2, r.top + r.height / 2);

@@ -5,7 +5,11 @@
 // how long the program takes to end after its last window closed, with a
 // sound server that never answers (zepo-jukebox-probe, a child process);
 // the process's CPU before the first "Jouer" and after "stop"; its memory
-// over 300 presses of "Jouer" with the recording driver and the system's.
+// over 300 presses of "Jouer" with the recording driver and the system's;
+// its threads; how long creating the jukebox holds the window thread, with
+// the media module loaded there or ahead; and, with files under the cap
+// that pile up to 16 million events onto one moment, the peak memory and
+// how soon the next "Jouer" sounds.
 // Not a test: run it by hand, headless is fine:
 //   QT_QPA_PLATFORM=offscreen build/zepo-bench-jukebox
 #include <sys/resource.h>
@@ -27,6 +31,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,6 +95,21 @@ double rss_mib() {
     return double(resident) * double(sysconf(_SC_PAGESIZE)) / (1 << 20);
 }
 
+int threads() { return int(QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size()); }
+
+// The peak resident memory since the last reset_peak(), in MiB.
+double peak_mib() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toDouble() / 1024;
+    return -1;
+}
+void reset_peak() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+
 // The share of a core the process used while its event loop idled for `ms`.
 double cpu_share_over(int ms) {
     const double before = cpu_ms();
@@ -102,9 +122,9 @@ double cpu_share_over(int ms) {
 // The game's host and scenes, started on the jukebox.
 struct Game {
     std::unique_ptr<qt::QtHost> host = std::make_unique<qt::QtHost>();
-    std::unique_ptr<Runtime> rt = std::make_unique<Runtime>(scenes::catalog(), "tab2box", *host);
+    std::unique_ptr<Runtime> rt;
 
-    Game() {
+    explicit Game(const char* first = "tab2box") : rt(std::make_unique<Runtime>(scenes::catalog(), first, *host)) {
         host->attach(*rt);
         rt->start();
     }
@@ -115,6 +135,17 @@ struct Game {
     // How long a click on the named control held the window thread, in ms.
     double click(std::string_view name) {
         Scene& s = box();
+        int id = 0;
+        while (s.control_name(id) != name) ++id;
+        const Rect r = s.control(id).design->rect;
+        QElapsedTimer t;
+        t.start();
+        rt->mouse_down(s, r.left + r.width / 2, r.top + r.height / 2);
+        rt->mouse_up(s, r.left + r.width / 2, r.top + r.height / 2);
+        return double(t.nsecsElapsed()) / 1e6;
+    }
+    double click_on(const char* scene, std::string_view name) {
+        Scene& s = *rt->find(scene);
         int id = 0;
         while (s.control_name(id) != name) ++id;
         const Rect r = s.control(id).design->rect;
@@ -259,17 +290,22 @@ void cpu_and_memory(const QDir& media, const QByteArray& piece, const char* driv
     put_music(media, piece);
     Game game;
     run_for(500);
+    const int threads_before = threads();
     const double idle = cpu_share_over(5000);
     game.click("jouer");
     run_for(1000);
     const bool up = game.host->media().sound_available();
+    const int threads_playing = threads();
     const double playing = cpu_share_over(2000);
     game.click("Command6");
     run_for(500);
+    const int threads_after = threads();
     const double stopped = cpu_share_over(5000);
     std::printf("\n%s: %s\n", driver ? driver : "the system's drivers", up ? "music up" : "no audio output here");
     std::printf("  CPU, %% of a core: %.3f before the first Jouer, %.3f playing, %.3f after stop (goal: under 0.1)\n",
                 idle, playing, stopped);
+    std::printf("  threads: %d before the first Jouer, %d playing, %d after stop\n", threads_before, threads_playing,
+                threads_after);
     std::printf("  resident memory, MiB, over 300 presses of Jouer:");
     for (int press = 0; press <= 300; ++press) {
         if (press % 100 == 0) std::printf(" %.1f", rss_mib());
@@ -280,6 +316,115 @@ void cpu_and_memory(const QDir& media, const QByteArray& piece, const char* driv
     game.click("Command6");
     run_for(500);
     std::printf("; %.1f after stop\n", rss_mib());
+}
+
+// Creating the jukebox (its window and its clips' objects) from the view
+// before it: with the media module loaded on the window thread by the
+// creation itself, then loaded ahead on the media thread, as the game does
+// once the bar room has been painted. The first run of the process only.
+void creation() {
+    std::printf("\nCreating the jukebox, window thread held, ms (goal: under a frame, 16 ms)\n");
+    {
+        Game game("tab2droit");
+        run_for(300);
+        const double cold = game.click_on("tab2droit", "Command2");
+        run_for(300);
+        std::printf("  %-40s %8.2f\n", "the media module loaded by it", cold);
+    }
+    Game game("tab2droit");
+    game.host->media().prepare();
+    run_for(300);
+    const double ahead = game.click_on("tab2droit", "Command2");
+    run_for(300);
+    std::printf("  %-40s %8.2f\n", "the media module loaded ahead", ahead);
+}
+
+QByteArray track_file(const QByteArray& track) {
+    return QByteArray("MThd").append(be32(6)).append(QByteArray("\x00\x00\x00\x01\x00\x60", 6))
+        .append("MTrk").append(be32(quint32(track.size()))).append(track);
+}
+
+// Files that pile inaudible events onto one moment (program changes, notes
+// of the drum kit's key 1, where it has no sound), up to the cap.
+QByteArray program_changes(qsizetype bytes) {
+    QByteArray track("\x00\xC0\x01", 3);
+    while (track.size() + 2 + 4 <= bytes - 22) track.append("\x00\x02", 2);  // running status
+    return track_file(track.append(QByteArray("\x00\xFF\x2F\x00", 4)));
+}
+QByteArray silent_notes(qint64 pairs) {
+    QByteArray track("\x00\x99\x01\x64\x00\x01\x00", 7);
+    track.reserve(qsizetype(pairs) * 6);
+    for (qint64 i = 1; i < pairs; ++i) track.append("\x00\x01\x64\x00\x01\x00", 6);
+    return track_file(track.append(QByteArray("\x00\xFF\x2F\x00", 4)));
+}
+
+// Row 1's file piles events onto one moment; row 3's, an ordinary piece,
+// is pressed 10 ms after it, while row 1's is being read, then 500 ms after
+// it, while it plays: how soon row 3's first note sounds in the recording,
+// and the process's peak memory over both.
+void piles(const QDir& dir, const QByteArray& ordinary) {
+    std::printf("\nFiles under the cap piling events onto one moment (goals: peak under 150 MB, next Jouer "
+                "sounding within 200 ms)\n");
+    std::printf("  %-44s %6s %9s %21s\n", "row 1's file", "MiB", "peak MiB", "row 3 sounds after, ms");
+    std::printf("  %-44s %6s %9s %10s %10s\n", "", "", "", "(reading)", "(playing)");
+    const QString wav = dir.filePath(QStringLiteral("piles.wav"));
+    qputenv("ZEPO_AUDIO_DRIVER", "file");
+    qputenv("ZEPO_AUDIO_FILE", QFile::encodeName(wav));
+    const QDir media(dir.filePath(QStringLiteral("media")));
+    // Made one at a time and let go once written: the bench holds none of them.
+    struct Hostile {
+        const char* name;
+        std::function<QByteArray()> make;
+    };
+    const Hostile hostile[] = {
+        {"32 MiB of program changes (16.7 M events)", [] { return program_changes(32 << 20); }},
+        {"32 MiB of notes (11.2 M events)", [] { return silent_notes(((32 << 20) - 64) / 6); }},
+        {"1 M events of notes, the most that plays", [] { return silent_notes(499999); }},
+        {"1 M program changes, the most that plays", [] { return program_changes(2 * 999990); }},
+    };
+    {
+        QFile g(media.filePath(QString::fromUtf8(kFiles[1])));
+        if (g.open(QIODevice::WriteOnly)) g.write(ordinary);
+    }
+    Game game;
+    game.rt->show_scene("tab2droit");  // so that the close box does not end the program
+    for (const Hostile& p : hostile) {
+        qint64 size = 0;
+        {
+            const QByteArray bytes = p.make();
+            size = bytes.size();
+            QFile f(media.filePath(QString::fromUtf8(kFiles[0])));
+            if (f.open(QIODevice::WriteOnly)) f.write(bytes);
+        }
+        reset_peak();
+        double sounds[2] = {-1, -1};
+        for (int i = 0; i < 2; ++i) {
+            game.click("Command6");
+            run_for(500);
+            QFile::remove(wav);
+            QElapsedTimer t;
+            t.start();
+            game.click("jouer");
+            run_for(i == 0 ? 10 : 500);  // while row 1's file is read; while it plays
+            const qint64 row3_ns = t.nsecsElapsed();
+            game.click("Command3");
+            qint64 output_ns = -1;
+            while (t.elapsed() < 5000) {
+                if (QFile::exists(wav)) {
+                    output_ns = t.nsecsElapsed();
+                    break;
+                }
+                QThread::usleep(200);
+            }
+            run_for(1000);
+            game.click("Command6");
+            run_for(300);
+            const double note = first_audible_ms(wav);
+            if (output_ns >= 0 && note >= 0) sounds[i] = double(output_ns - row3_ns) / 1e6 + note;
+        }
+        const double peak = peak_mib();
+        std::printf("  %-44s %6.1f %9.1f %10.1f %10.1f\n", p.name, double(size) / (1 << 20), peak, sounds[0], sounds[1]);
+    }
 }
 
 }  // namespace
@@ -303,11 +448,13 @@ int main(int argc, char** argv) {
         {"2,000,000 notes at once", notes_at_one_moment(2000000)},
     };
     put_music(media, ordinary);
+    creation();
     first_note(dir);
     cpu_and_memory(media, ordinary, "file", dir.filePath(QStringLiteral("out.wav")));
     cpu_and_memory(media, ordinary, nullptr, dir.filePath(QStringLiteral("out.wav")));
     qputenv("ZEPO_AUDIO_DRIVER", "file");
     window_thread(media, pieces);
+    piles(dir, ordinary);
     ends(dir, pieces);
     return 0;
 }
