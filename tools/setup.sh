@@ -17,7 +17,7 @@ play=(
 # lintian checks the package, man-db reads the manual page.
 test=(
   clang libclang-rt-14-dev libgtest-dev
-  xvfb xauth
+  xvfb xauth qt6-wayland
   metacity openbox xfwm4 dbus-daemon
   desktop-file-utils appstream lintian man-db
 )

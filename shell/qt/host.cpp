@@ -1,13 +1,6 @@
 #include "shell/qt/host.h"
 
-#include <QAbstractButton>
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QGridLayout>
-#include <QIcon>
-#include <QLabel>
-#include <QMessageBox>
-#include <QSpacerItem>
 #include <QPainter>
 #include <QPixmap>
 #include <QStyle>
@@ -15,17 +8,18 @@
 #include <QStyleOptionButton>
 #include <QTimer>
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <utility>
 
 #ifdef __linux__
-#include <sys/prctl.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
 #endif
 
+#include "shell/qt/monotonic.h"
 #include "shell/qt/scene_window.h"
 
 namespace zepo::qt {
@@ -42,32 +36,6 @@ SceneWindow* window(const Scene& s) { return static_cast<SceneWindow*>(s.host_da
 
 QString text_of(std::string_view s) { return QString::fromUtf8(s.data(), qsizetype(s.size())); }
 
-// Beside a title the window manager puts the window's icon and up to three
-// buttons (four squares, each about a title bar high) and a margin at each end.
-constexpr int kTitleBarButtons = 4;
-constexpr int kTitleBarButtonWidth = 26;
-constexpr int kTitleBarMargins = 2 * 12;
-
-}  // namespace
-
-int message_box_title_width(const QString& title) {
-    // The window manager draws titles in its own face, mostly bold and
-    // rarely smaller than 10 points: Qt's title-bar face, made at least that.
-    QFont f = QApplication::font("QMdiSubWindowTitleBar");
-    f.setBold(true);
-    if (f.pointSizeF() > 0 && f.pointSizeF() < 10) f.setPointSizeF(10);
-    if (f.pixelSize() > 0 && f.pixelSize() < 13) f.setPixelSize(13);
-    return QFontMetrics(f).horizontalAdvance(title) + kTitleBarButtons * kTitleBarButtonWidth + kTitleBarMargins;
-}
-
-namespace {
-
-qint64 monotonic_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return qint64(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
-}
-
 }  // namespace
 
 QtHost::QtHost(VirtualClock clock)
@@ -77,8 +45,6 @@ QtHost::QtHost(VirtualClock clock)
         // The kernel wakes us at the due time itself: no rounding to whole
         // milliseconds, and no spinning through the last fraction of one.
         timer_fd_ = timerfd_create(CLOCK_MONOTONIC, TFD_NONBLOCK | TFD_CLOEXEC);
-        // The kernel's default slack would let each wake-up come 50 us late.
-        prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL);
         if (timer_fd_ >= 0) {
             notifier_ = std::make_unique<QSocketNotifier>(timer_fd_, QSocketNotifier::Read);
             QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] {
@@ -86,19 +52,16 @@ QtHost::QtHost(VirtualClock clock)
                 // would: the read is needed only when the wake-up set nothing.
                 rearmed_ = false;
                 wake();
-                if (!rearmed_) {
-                    std::uint64_t expirations = 0;
-                    [[maybe_unused]] const auto n = ::read(timer_fd_, &expirations, sizeof expirations);
-                }
+                if (rearmed_ || timer_fd_ < 0) return;
+                std::uint64_t expirations = 0;
+                const ssize_t n = ::read(timer_fd_, &expirations, sizeof expirations);
+                // Nothing to read is a spurious wake-up; anything else would
+                // leave the file readable for ever, or the game without ticks.
+                if (n != sizeof expirations && !(n < 0 && (errno == EAGAIN || errno == EINTR))) use_qt_timer();
             });
         }
 #endif
-        if (timer_fd_ < 0) {
-            timer_ = std::make_unique<QTimer>();
-            timer_->setSingleShot(true);
-            timer_->setTimerType(Qt::PreciseTimer);
-            QObject::connect(timer_.get(), &QTimer::timeout, [this] { wake(); });
-        }
+        if (timer_fd_ < 0) use_qt_timer();
     }
     cover_bound_ = std::make_unique<QTimer>();
     cover_bound_->setSingleShot(true);
@@ -109,6 +72,24 @@ QtHost::QtHost(VirtualClock clock)
     // Windows come and go between scenes; only the run time ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     assets_.clip_picture = [this](const Scene& s, int control) { return media_.picture(s, control); };
+}
+
+void QtHost::use_qt_timer() {
+    // Often from the notifier's own signal: not deleted under its feet.
+    if (notifier_) {
+        notifier_->setEnabled(false);
+        notifier_.release()->deleteLater();
+    }
+#ifdef __linux__
+    if (timer_fd_ >= 0) ::close(timer_fd_);
+    timer_fd_ = -1;
+#endif
+    if (timer_) return;
+    timer_ = std::make_unique<QTimer>();
+    timer_->setSingleShot(true);
+    timer_->setTimerType(Qt::PreciseTimer);
+    QObject::connect(timer_.get(), &QTimer::timeout, [this] { wake(); });
+    arm();
 }
 
 QtHost::~QtHost() {
@@ -237,8 +218,12 @@ void QtHost::arm() {
             spec.it_value.tv_sec = time_t(at / 1'000'000'000);
             spec.it_value.tv_nsec = long(at % 1'000'000'000);
         }
-        timerfd_settime(timer_fd_, TFD_TIMER_ABSTIME, &spec, nullptr);
-        rearmed_ = true;
+        if (timerfd_settime(timer_fd_, TFD_TIMER_ABSTIME, &spec, nullptr) == 0) {
+            rearmed_ = true;
+            return;
+        }
+        // Refused: the Qt timer takes over, rather than no tick ever again.
+        use_qt_timer();
         return;
     }
 #endif
@@ -351,42 +336,7 @@ void QtHost::message_box(std::string_view text, std::string_view title) {
         SceneWindow* w = window(*runtime_->active());
         if (w && w->isVisible()) parent = w;
     }
-    QMessageBox box(QMessageBox::NoIcon, text_of(title), text_of(text), QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::PlainText);
-    box.setWindowModality(Qt::ApplicationModal);
-    // A plain OK box: no icon, not even the one some styles put on OK, and
-    // the button centred under the text.
-    if (QAbstractButton* ok = box.button(QMessageBox::Ok)) ok->setIcon(QIcon());
-    if (auto* buttons = box.findChild<QDialogButtonBox*>()) buttons->setCenterButtons(true);
-    auto* grid = qobject_cast<QGridLayout*>(box.layout());
-    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
-    if (grid && label && grid->indexOf(label) >= 0) {
-        // Qt indents the text where an icon would stand: the text takes the
-        // whole width instead, from the left margin, as the button does.
-        int row = 0, column = 0, rows = 0, columns = 0;
-        grid->getItemPosition(grid->indexOf(label), &row, &column, &rows, &columns);
-        for (int i = grid->count() - 1; i >= 0; --i) {
-            int r = 0, c = 0, rs = 0, cs = 0;
-            grid->getItemPosition(i, &r, &c, &rs, &cs);
-            if (c < column && r <= row && row < r + rs && grid->itemAt(i)->spacerItem()) delete grid->takeAt(i);
-        }
-        grid->removeWidget(label);
-        grid->addWidget(label, row, 0, rows, column + columns);
-        // Qt sizes a box for its title in the box's own face with a small
-        // margin, which the window manager's title bar cuts short: a strut
-        // across the box keeps it as wide as its title bar needs.
-        const QMargins m = grid->contentsMargins();
-        const int inside = message_box_title_width(box.windowTitle()) - m.left() - m.right();
-        grid->addItem(new QSpacerItem(inside, 0, QSizePolicy::Fixed, QSizePolicy::Minimum), grid->rowCount(), 0, 1,
-                      column + columns);
-    }
-    // Nor does the box take its parent's icon into its title bar.
-    static const QIcon blank = [] {
-        QPixmap pm(16, 16);
-        pm.fill(Qt::transparent);
-        return QIcon(pm);
-    }();
-    box.setWindowIcon(blank);
+    MessageBox box(text_of(text), text_of(title), parent);
     box.exec();
 }
 

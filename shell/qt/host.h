@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell/qt/media.h"
+#include "shell/qt/message_box.h"
 #include "shell/qt/painting.h"
 #include "shell/runtime/runtime.h"
 
@@ -24,10 +25,6 @@ class QWidget;
 namespace zepo::qt {
 
 class SceneWindow;
-
-// The width, in pixels, of a message box whose whole title shows in the
-// window manager's title bar beside its buttons.
-int message_box_title_width(const QString& title);
 
 class QtHost final : public Host {
 public:
@@ -87,6 +84,9 @@ public:
 private:
     void arm();
     void wake();
+    // The wake-up from a Qt timer from now on (the kernel's timer file is
+    // missing or failed).
+    void use_qt_timer();
     void read_waiting_pictures();
     void let_go_when_covered();
     void let_go();

@@ -453,6 +453,8 @@ void Runtime::end_program() {
     host_.program_ended();
 }
 
+void Runtime::end() { end_program(); }
+
 void Runtime::exit_program() {
     end_program();
     throw ProgramEnd{};

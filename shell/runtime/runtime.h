@@ -68,6 +68,11 @@ public:
     void activated(Scene&);
     // Show on a scene from outside any handler (tests reach scenes directly).
     void show_scene(std::string_view name);
+    // The program ends from outside the game (the desktop asks it to), as
+    // ExitProgram would. Asked while a message box is open, it leaves the
+    // handler that opened the box to go on once the box has closed, with
+    // nothing more to show, no box and no tick.
+    void end();
 
     // --- state ------------------------------------------------------------
     bool ended() const { return ended_; }

@@ -21,23 +21,17 @@
 #include <QtEndian>
 #include <chrono>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <gtest/gtest.h>
 #include <ostream>
 #include <thread>
 
+#include "shell/qt/monotonic.h"
 #include "tests/support/made_midi.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-long long monotonic_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000000000LL + t.tv_nsec;
-}
 
 // What a case sets up in its folder: the probe's environment, what must
 // stay open (a listening socket, a pipe's reading end) while it runs, a
@@ -232,7 +226,7 @@ TEST_P(EndOfTheProgram, ComesPromptlyWithTheGamesStatus) {
     while (probe.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < give_up) {
         if (probe.waitForFinished(2)) break;
     }
-    ended_ns = monotonic_ns();
+    ended_ns = zepo::qt::monotonic_ns();
     if (probe.state() != QProcess::NotRunning) {
         probe.kill();
         probe.waitForFinished();

@@ -1,28 +1,34 @@
 // zepo-jukebox-probe — for the tests of the end of the program: the game's
-// own host and scenes, started on the jukebox rather than at the opening.
-// It presses the first "Jouer", waits WAIT_MS, then closes the jukebox,
-// the last window, as a player would; the program ends as the game does.
+// own start, host and scenes, started on the jukebox rather than at the
+// opening. It presses the first "Jouer", then:
+//   WAIT_MS (300 by default): waits that long, then closes the jukebox,
+//     the last window, as a player would; the program ends as the game does;
+//   wait: waits for the end from outside (a signal), once the clip plays;
+//   box:  the same, with a message box open;
+//   slow-end: as wait, but its end, once begun, takes a minute (a second
+//     signal must not wait for it).
 // With ZEPO_PROBE_SPARE_THREADS=N, it may start no more than N threads
 // from the press on (RLIMIT_NPROC: for a user of its own, not root).
 // On standard output: whether the first clip shows its picture, whether
-// FluidSynth and libgsf are mapped, and when the window was closed:
+// FluidSynth and libgsf are mapped, and when the window was closed, or
+// what it waits in:
 //   picture 0|1
 //   mapped fluidsynth=0|1 gsf=0|1
-//   closing <CLOCK_MONOTONIC in ns>
+//   closing <CLOCK_MONOTONIC in ns> | playing | box
+//   ending  (slow-end, once the end has begun)
 #include <sys/resource.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <string>
+#include <thread>
 
-#include "scenes/catalog.h"
-#include "shell/qt/host.h"
-#include "shell/qt/media.h"
-#include "shell/qt/program_end.h"
+#include "shell/qt/monotonic.h"
+#include "shell/qt/program_start.h"
 
 using namespace zepo;
 
@@ -39,22 +45,21 @@ bool mapped(const char* library) {
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(library);
 }
 
-long long monotonic_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000000000LL + t.tv_nsec;
+void say(const char* line) {
+    std::printf("%s\n", line);
+    std::fflush(stdout);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
-    const int wait_ms = argc > 1 ? std::stoi(argv[1]) : 300;
+    const auto app = qt::start_process(argc, argv);
+    const std::string mode = argc > 1 ? argv[1] : "300";
 
-    qt::QtHost host;
-    Runtime rt(scenes::catalog(), "tab2box", host);
-    host.attach(rt);
-    rt.start();
+    qt::Game game("tab2box");
+    game.start();
+    Runtime& rt = game.runtime();
+    qt::QtHost& host = game.host();
     Scene& box = *rt.find("tab2box");
     rlimit processes{};
     getrlimit(RLIMIT_NPROC, &processes);
@@ -63,19 +68,38 @@ int main(int argc, char** argv) {
         const rlimit limit{threads + rlim_t(spare.toInt()), processes.rlim_max};
         setrlimit(RLIMIT_NPROC, &limit);
     }
+    // The game's end as it is; a leak checker's own thread at exit, if any, finds room.
+    QObject::connect(app.get(), &QCoreApplication::aboutToQuit, [&processes] { setrlimit(RLIMIT_NPROC, &processes); });
     const Rect r = box.control(control_named(box, "jouer")).design->rect;
     rt.mouse_down(box, r.left + r.width / 2, r.top + r.height / 2);
     rt.mouse_up(box, r.left + r.width / 2, r.top + r.height / 2);
-    std::printf("picture %d\n", host.media().picture(box, control_named(box, "OLE1")) != nullptr);
+    const int clip = control_named(box, "OLE1");
+    std::printf("picture %d\n", host.media().picture(box, clip) != nullptr);
     std::printf("mapped fluidsynth=%d gsf=%d\n", mapped("libfluidsynth"), mapped("libgsf"));
+    std::fflush(stdout);
 
-    QTimer::singleShot(wait_ms, [&] {
-        std::printf("closing %lld\n", monotonic_ns());
-        std::fflush(stdout);
-        rt.close_request(box);
-    });
-    const int code = QApplication::exec();
-    // The game's end as it is; a leak checker's own thread at exit, if any, finds room.
-    setrlimit(RLIMIT_NPROC, &processes);
-    return qt::finish_program(host.media(), host.ended() ? host.exit_code() : code);
+    QTimer playing;
+    if (mode == "slow-end")
+        QObject::connect(app.get(), &QCoreApplication::aboutToQuit, [] {
+            say("ending");
+            std::this_thread::sleep_for(std::chrono::minutes(1));
+        });
+    if (mode == "wait" || mode == "box" || mode == "slow-end") {
+        // Once the music plays: the recording has begun.
+        QObject::connect(&playing, &QTimer::timeout, [&] {
+            if (!host.media().playing(box, clip)) return;
+            playing.stop();
+            if (mode != "box") return say("playing");
+            QTimer::singleShot(0, [] { say("box"); });  // from inside the box's own loop
+            host.message_box("une bonne piss", "haaa");
+        });
+        playing.start(10);
+    } else {
+        QTimer::singleShot(std::stoi(mode), [&] {
+            std::printf("closing %lld\n", qt::monotonic_ns());
+            std::fflush(stdout);
+            rt.close_request(box);
+        });
+    }
+    return game.run();
 }

@@ -6,10 +6,15 @@
 #include <QImage>
 #include <QPixmap>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QWidget>
 #include <QTimer>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,8 +27,8 @@ namespace {
 
 // The opening's 10 ms timer (the logo's slide, 19 ticks) on the real clock:
 // every tick comes, none before its due time, and a late one never pushes
-// the next one back.
-TEST(RealClock, TicksComeInOrderAndNeverEarly) {
+// the next one back. `after_tick(n)` runs once the nth tick is in.
+void expect_ticks_on_time(const std::function<void(std::size_t)>& after_tick = {}) {
     QtHost host;
     Runtime rt(scenes::catalog(), scenes::kStartScene, host);
     host.attach(rt);
@@ -36,6 +41,7 @@ TEST(RealClock, TicksComeInOrderAndNeverEarly) {
     rt.set_tick_observer([&](const Scene& s, int timer, Millis due, Millis) {
         if (s.control_name(timer) != "Timer1") return;
         ticks.push_back({due, host.elapsed_ns()});
+        if (after_tick) after_tick(ticks.size());
         if (ticks.size() == kWanted) QCoreApplication::exit(0);
     });
     // Nothing blocks: 190 ms of ticks come well within seconds, even on a
@@ -51,6 +57,78 @@ TEST(RealClock, TicksComeInOrderAndNeverEarly) {
         }
     }
 }
+
+TEST(RealClock, TicksComeInOrderAndNeverEarly) { expect_ticks_on_time(); }
+
+// The kernel's timer file of this process (the only host alive has one).
+int timer_file() {
+    for (int fd = 0; fd < 1024; ++fd) {
+        char target[64] = {};
+        const std::string link = "/proc/self/fd/" + std::to_string(fd);
+        if (::readlink(link.c_str(), target, sizeof target - 1) > 0 && std::string(target) == "anon_inode:[timerfd]")
+            return fd;
+    }
+    return -1;
+}
+
+// The timer file fails after a few ticks: another file takes its number,
+// one that the kernel will not set as a timer. The ticks go on, from the Qt
+// timer, without the other file waking the loop again and again (a file
+// that reads as ready at once, with nothing or an error).
+struct Fault {
+    const char* name;
+    const char* replacement;  // nullptr: a pipe that nobody writes to
+};
+
+void PrintTo(const Fault& f, std::ostream* os) { *os << f.name; }
+
+class TimerFileFails : public ::testing::TestWithParam<Fault> {};
+
+TEST_P(TimerFileFails, TicksStillComeInOrderAndNeverEarly) {
+    // The wake-ups that the file in the timer file's place gives.
+    struct Wakes : QObject {
+        int fd = -1, n = 0;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::SockAct)
+                if (auto* notifier = qobject_cast<QSocketNotifier*>(o); notifier && notifier->socket() == fd) ++n;
+            return false;
+        }
+    } wakes;
+    qApp->installEventFilter(&wakes);
+    int writer = -1;
+    expect_ticks_on_time([&](std::size_t n) {
+        if (n != 3) return;
+        const int fd = timer_file();
+        ASSERT_GE(fd, 0) << "no timer file";
+        int other = -1;
+        if (GetParam().replacement) {
+            other = ::open(GetParam().replacement, O_RDONLY | O_CLOEXEC);
+        } else {
+            int ends[2];
+            ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+            other = ends[0];
+            writer = ends[1];
+        }
+        ASSERT_GE(other, 0);
+        ASSERT_EQ(::dup3(other, fd, O_CLOEXEC), fd);
+        ::close(other);
+        wakes.fd = fd;
+    });
+    qApp->removeEventFilter(&wakes);
+    if (writer >= 0) ::close(writer);
+    EXPECT_GE(wakes.fd, 0) << "the timer file was never replaced";
+    // Sixteen ticks at most would each need one; a loop woken for nothing
+    // counts them in thousands.
+    EXPECT_LE(wakes.n, 32);
+}
+
+const Fault faults[] = {
+    {"PipeNeverReady", nullptr},
+    {"EmptyFileAlwaysReady", "/dev/null"},
+    {"FolderThatFailsToRead", "/"},
+};
+INSTANTIATE_TEST_SUITE_P(RealClock, TimerFileFails, ::testing::ValuesIn(faults),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 bool decoded(QtHost& host, const Picture& p) { return host.assets().decoded(p); }
 

@@ -4,6 +4,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QKeyEvent>
+#include <QWindow>
 #include <QLabel>
 #include <QMessageBox>
 #include <QLayout>
@@ -12,6 +14,7 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "shell/qt/host.h"
@@ -127,6 +130,62 @@ TEST(MessageBoxes, WholeTitleAndAPlainOkBox) {
     QApplication::setWindowIcon(QIcon());
     QApplication::setStyle(was);
 }
+
+// The keys that answer a box, as they did when the game used Qt's own box:
+// Enter (either), Escape and Space press OK, and so does the window
+// manager's close request.
+struct Answer {
+    const char* name;
+    int key;  // 0: the close request
+    Qt::KeyboardModifiers mods;
+};
+
+void PrintTo(const Answer& a, std::ostream* os) { *os << a.name; }
+
+class MessageBoxAnswer : public ::testing::TestWithParam<Answer> {};
+
+TEST_P(MessageBoxAnswer, PressesOk) {
+    const Answer& a = GetParam();
+    QtHost host([] { return Millis(0); });
+    bool answered = false, closed_by_hand = false;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr) << "no modal box open";
+        QObject::connect(box, &QMessageBox::buttonClicked,
+                         [&, box](QAbstractButton* b) { answered = b == box->button(QMessageBox::Ok); });
+        box->activateWindow();
+        box->button(QMessageBox::Ok)->setFocus();
+        if (a.key) {
+            QKeyEvent press(QEvent::KeyPress, a.key, a.mods);
+            QCoreApplication::sendEvent(box->windowHandle(), &press);
+            QKeyEvent release(QEvent::KeyRelease, a.key, a.mods);
+            QCoreApplication::sendEvent(box->windowHandle(), &release);
+        } else {
+            box->close();
+        }
+        QCoreApplication::processEvents();
+        // Still open: the key did nothing; the test must not hang on it.
+        if (QApplication::activeModalWidget() == box) {
+            closed_by_hand = true;
+            box->done(0);
+        }
+    });
+    host.message_box("un bonne bière", "Hhumm!!!");
+    EXPECT_FALSE(closed_by_hand) << "the box stayed open";
+    if (a.key) {
+        EXPECT_TRUE(answered) << "not by its OK";
+    }
+}
+
+const Answer kAnswers[] = {
+    {"Return", Qt::Key_Return, Qt::NoModifier},
+    {"EnterOnTheKeypad", Qt::Key_Enter, Qt::KeypadModifier},
+    {"Escape", Qt::Key_Escape, Qt::NoModifier},
+    {"Space", Qt::Key_Space, Qt::NoModifier},
+    {"CloseRequest", 0, Qt::NoModifier},
+};
+INSTANTIATE_TEST_SUITE_P(Keys, MessageBoxAnswer, ::testing::ValuesIn(kAnswers),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace zepo::qt

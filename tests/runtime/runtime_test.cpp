@@ -540,6 +540,28 @@ TEST_F(RuntimeTest, ExitProgramFromATickEndsEverythingAtOnce) {
     EXPECT_FALSE(rt.next_due());
 }
 
+// The desktop ends the program while a handler's box is open: the handler
+// goes on once the box closes, but no further box opens, no timer ticks and
+// no event reaches a scene.
+TEST_F(RuntimeTest, AnEndFromOutsideInsideABoxLeavesNothingMoreToRun) {
+    on_button1([](Scene& s) {
+        s.EnableTimer(L::Timer1);
+        s.ShowMessageBox("first");
+        script().log.push_back("after the box");
+        s.ShowMessageBox("second");
+    });
+    host.while_box_open = [&] { rt.end(); };
+    click(L::Button1);
+    EXPECT_EQ(take(), (Log{"lab.Button1.Click", "after the box"}));
+    EXPECT_EQ(host.boxes.size(), 1u);
+    EXPECT_TRUE(rt.ended());
+    EXPECT_TRUE(host.ended);
+    EXPECT_FALSE(rt.next_due());
+    advance(10000);
+    click(L::Button2);
+    EXPECT_EQ(take(), Log{});
+}
+
 TEST_F(RuntimeTest, ShowingASceneTheGameDoesNotHaveIsAReportedFailureThatEndsTheProgram) {
     on_button1([](Scene& s) {
         s.Show("nowhere");

@@ -10,7 +10,6 @@
 // ZEPO_BENCH_TRACE=1 prints each step of the play-through and where it led.
 #include <QApplication>
 #include <QDialog>
-#include <QIcon>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -27,9 +26,9 @@
 
 #include "scenes/catalog.h"
 #include "scenes/pictures.h"
-#include "shell/qt/display.h"
 #include "shell/qt/host.h"
 #include "shell/qt/painting.h"
+#include "shell/qt/program_start.h"
 #include "shell/runtime/virtual_clock.h"
 #include "tools/bench/probe.h"
 
@@ -87,39 +86,31 @@ int game_start(QApplication& app) {
         }
     } watch;
     app.installEventFilter(&watch);
-    // What main() does, in its order.
-    qt::name_application();
+    // The game's own start, its steps timed.
     const long long t0 = monotonic_ns();
-    qt::QtHost host;
-    QApplication::setFont(host.assets().font(Font{}));
-    Runtime runtime(scenes::catalog(), scenes::kStartScene, host);
-    host.attach(runtime);
-    host.after_first_paint([] {
-        const long long i0 = monotonic_ns();
-        QApplication::setWindowIcon(
-            QIcon(QStringLiteral(":/assets/%1.ico").arg(QString::fromUtf8(pictures::program_icon.id))));
-        report("icon_ns", double(monotonic_ns() - i0));
-    });
+    qt::Game game;
     const long long t1 = monotonic_ns();
-    host.warm_up(*runtime.type(scenes::kStartScene)->design);
+    game.warm_up();
     const long long t2 = monotonic_ns();
+    // The program's icon, which the start sets once the first frame is out.
+    long long i0 = 0;
+    game.after_first_paint([&i0] { i0 = monotonic_ns(); });
     watch.armed = true;
-    runtime.start();
+    game.start();
+    game.after_first_paint([&i0] { report("icon_ns", double(monotonic_ns() - i0)); });
     report("host_ns", double(t1 - t0));
     report("warm_up_ns", double(t2 - t1));
-    return QApplication::exec();
+    return game.run();
 }
 
 // The bar room shown, the briefing hidden behind it with its 100 ms timers
 // still ticking: CPU over a few seconds of the real clock.
 int game_idle() {
-    qt::QtHost host;
-    Runtime rt(scenes::catalog(), "mission2", host);
-    host.attach(rt);
+    qt::Game game("mission2");
+    Runtime& rt = game.runtime();
     int ticks = 0;
     rt.set_tick_observer([&](const Scene&, int, Millis, Millis) { ++ticks; });
-    host.warm_up(*rt.type("mission2")->design);
-    rt.start();
+    game.start();
     long long cpu0 = 0, t0 = 0;
     int ticks0 = 0;
     QTimer::singleShot(300, [&] { click(rt, "mission2", "Command2"); });
@@ -134,7 +125,7 @@ int game_idle() {
         report("ticks", ticks - ticks0);
         QCoreApplication::exit(0);
     });
-    return QApplication::exec();
+    return game.run();
 }
 
 // A play-through on a virtual clock in real windows: the opening, the
@@ -476,11 +467,11 @@ int main(int argc, char** argv) {
         const char* rounds = argc > (start_only ? 2 : 1) ? argv[start_only ? 2 : 1] : nullptr;
         return parent(rounds ? std::max(1, std::atoi(rounds)) : start_only ? 20 : 5, start_only);
     }
-    QApplication app(argc, argv);
+    const auto app = qt::start_process(argc, argv);
     if (mode == "--start") {
         report("main_ns", double(entered));
         report("app_ns", double(monotonic_ns()));
-        return game_start(app);
+        return game_start(*app);
     }
     if (mode == "--idle") return game_idle();
     if (mode == "--tour") return game_tour();

@@ -31,7 +31,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +38,8 @@
 
 #include "scenes/catalog.h"
 #include "shell/qt/host.h"
+#include "shell/qt/monotonic.h"
+#include "shell/qt/program_start.h"
 #include "tests/support/made_midi.h"
 
 using namespace zepo;
@@ -234,12 +235,6 @@ void window_thread(const QDir& media, const std::vector<Piece>& pieces) {
     }
 }
 
-long long monotonic_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return t.tv_sec * 1000000000LL + t.tv_nsec;
-}
-
 // The probe plays, closes its last window; ms from then to its end.
 double end_of_program(const QString& probe, const QProcessEnvironment& env) {
     QProcess p;
@@ -248,7 +243,7 @@ double end_of_program(const QString& probe, const QProcessEnvironment& env) {
     if (!p.waitForStarted(10000)) return -1;
     while (p.state() != QProcess::NotRunning && !p.waitForFinished(1)) {
     }
-    const long long ended = monotonic_ns();
+    const long long ended = qt::monotonic_ns();
     const QList<QByteArray> lines = p.readAllStandardOutput().split('\n');
     for (const QByteArray& line : lines)
         if (line.startsWith("closing ")) return double(ended - line.mid(8).toLongLong()) / 1e6;
@@ -449,7 +444,7 @@ int main(int argc, char** argv) {
     qputenv("ZEPO_MEDIA_DIR", QFile::encodeName(media.path()));
     qputenv("ZEPO_AUDIO_DRIVER", "file");
     qputenv("ZEPO_AUDIO_FILE", QFile::encodeName(dir.filePath(QStringLiteral("out.wav"))));
-    QApplication app(argc, argv);
+    const auto app = qt::start_process(argc, argv);
 
     const QByteArray ordinary = ordinary_piece();
     std::printf("zepo-bench-jukebox: pieces written in %s\n", qPrintable(media.path()));

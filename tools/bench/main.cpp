@@ -15,6 +15,7 @@
 
 #include "scenes/catalog.h"
 #include "shell/qt/host.h"
+#include "shell/qt/program_start.h"
 #include "shell/runtime/virtual_clock.h"
 
 using namespace zepo;
@@ -172,7 +173,7 @@ int main(int argc, char** argv) {
                     argv[0]);
         return 0;
     }
-    QApplication app(argc, argv);
+    const auto app = qt::start_process(argc, argv);
     const bool real_ok = real_clock_run();
     const bool closing_ok = closing_screen_run();
     const bool virtual_ok = virtual_clock_runs();

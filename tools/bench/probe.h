@@ -9,18 +9,15 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <fstream>
 #include <set>
 #include <string>
 
+#include "shell/qt/monotonic.h"
+
 namespace zepo::bench {
 
-inline long long monotonic_ns() {
-    timespec t{};
-    clock_gettime(CLOCK_MONOTONIC, &t);
-    return (long long)t.tv_sec * 1'000'000'000 + t.tv_nsec;
-}
+using qt::monotonic_ns;
 
 // User and system time of every thread of this process.
 inline long long cpu_ns() {
