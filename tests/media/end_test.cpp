@@ -27,6 +27,7 @@
 #include <thread>
 
 #include "shell/qt/monotonic.h"
+#include "tests/media/media_support.h"
 #include "tests/support/made_midi.h"
 
 namespace {
@@ -188,12 +189,7 @@ class EndOfTheProgram : public ::testing::TestWithParam<Ending> {};
 TEST_P(EndOfTheProgram, ComesPromptlyWithTheGamesStatus) {
     QTemporaryDir tmp;
     const QDir dir(tmp.path());
-    dir.mkpath("media");
-    for (const char* name : {"5ème Symphonie de Morlask.rmi", "Concerto Brandebourgeois numéro 3 de Zandrel.rmi"}) {
-        QFile f(dir.filePath(QStringLiteral("media/") + QString::fromUtf8(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(zepo::test_support::tiny_rmi());
-    }
+    zepo::qt::media_tests::put_pieces(dir.filePath("media"), zepo::test_support::tiny_rmi());
     ChildSetUp s;
     s.env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     s.env.insert(QStringLiteral("ZEPO_MEDIA_DIR"), dir.filePath("media"));

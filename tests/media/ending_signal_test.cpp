@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "tests/media/media_support.h"
 #include "tests/support/made_midi.h"
 
 extern char** environ;
@@ -160,12 +161,7 @@ TEST_P(EndingSignal, EndsTheGameThroughItsEndAndTheProcessDiesOfIt) {
     const Ending& e = GetParam();
     QTemporaryDir tmp;
     const QDir dir(tmp.path());
-    dir.mkpath("media");
-    for (const char* name : {"5ème Symphonie de Morlask.rmi", "Concerto Brandebourgeois numéro 3 de Zandrel.rmi"}) {
-        QFile f(dir.filePath(QStringLiteral("media/") + QString::fromUtf8(name)));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(minute_long_rmi());
-    }
+    zepo::qt::media_tests::put_pieces(dir.filePath("media"), minute_long_rmi());
     const QString wav = dir.filePath("out.wav");
     const std::vector<std::string> env = {
         "QT_QPA_PLATFORM=offscreen",

@@ -244,10 +244,7 @@ class SilentJukebox : public Jukebox, public ::testing::WithParamInterface<Silen
 // Silent, and saying why in one line, once: a second press says nothing more.
 TEST_P(SilentJukebox, StaysSilentSaysWhyOnceAndGoesOn) {
     const QString media = tmp.filePath("media/");
-    const auto put_both = [&](const QByteArray& bytes) {
-        put_file(media + kMorlaskFile, bytes);
-        put_file(media + kZandrelFile, bytes);
-    };
+    const auto put_both = [&](const QByteArray& bytes) { put_pieces(media, bytes); };
     switch (GetParam().music) {
     case Music::None: QDir().mkpath(media); break;
     case Music::Tiny: put_music(); break;

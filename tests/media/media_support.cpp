@@ -83,6 +83,11 @@ void put_file(const QString& path, const QByteArray& bytes) {
     f.write(bytes);
 }
 
+void put_pieces(const QString& media, const QByteArray& bytes) {
+    put_file(media + '/' + kMorlaskFile, bytes);
+    put_file(media + '/' + kZandrelFile, bytes);
+}
+
 void put_sparse(const QString& path, qint64 size) {
     put_file(path, "MThd");
     ASSERT_EQ(::truncate(QFile::encodeName(path).constData(), off_t(size)), 0);

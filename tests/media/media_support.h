@@ -71,6 +71,8 @@ private:
 };
 
 void put_file(const QString& path, const QByteArray& bytes);
+// Both clips' music files, with the same bytes, in the folder `media`.
+void put_pieces(const QString& media, const QByteArray& bytes);
 // A sparse file of the given size that begins as a MIDI file does.
 void put_sparse(const QString& path, qint64 size);
 
@@ -152,8 +154,7 @@ protected:
         }
     }
     void put_music() {
-        put_file(tmp.filePath("media/") + kMorlaskFile, tiny_rmi());
-        put_file(tmp.filePath("media/") + kZandrelFile, tiny_rmi());
+        put_pieces(tmp.filePath("media"), tiny_rmi());
     }
 
     QTemporaryDir tmp;

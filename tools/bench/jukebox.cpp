@@ -134,15 +134,8 @@ struct Game {
     }
     // How long a click on the named control held the window thread, in ms.
     double click(std::string_view name) {
-        Scene& s = box();
-        int id = 0;
-        while (s.control_name(id) != name) ++id;
-        const Rect r = s.control(id).design->rect;
-        QElapsedTimer t;
-        t.start();
-        rt->mouse_down(s, r.left + r.width / 2, r.top + r.height / 2);
-        rt->mouse_up(s, r.left + r.width / 2, r.top + r.height / 2);
-        return double(t.nsecsElapsed()) / 1e6;
+        box();
+        return click_on("tab2box", name);
     }
     double click_on(const char* scene, std::string_view name) {
         Scene& s = *rt->find(scene);
