@@ -8,17 +8,11 @@
 # stands in for it), and nothing lands outside /usr.
 set -eu
 build=$1 root=$2 id=$3 wmclass=$4 probe=$5
-# `cmake --install` and cpack rewrite the build's install_manifest.txt:
-# put whatever was there back afterwards.
-manifest=$build/install_manifest.txt
-kept=$(mktemp)
-if [ -f "$manifest" ]; then cp -p "$manifest" "$kept"; had=1; else had=0; fi
-restore() { if [ "$had" = 1 ]; then mv -f "$kept" "$manifest"; else rm -f "$manifest" "$kept"; fi; }
-trap restore EXIT
+check=check_install
+. "$(dirname "$0")/keep_manifest.sh"
 rm -rf "$root"
 DESTDIR="$root" cmake --install "$build" --prefix /usr >/dev/null
 
-fail() { echo "check_install: $*" >&2; exit 1; }
 share=$root/usr/share
 entry=$share/applications/$id.desktop
 [ -f "$entry" ] || fail "no desktop entry $id.desktop"

@@ -10,14 +10,8 @@
 # HARDENED being ON).
 set -eu
 build=$1 out=$2 version=$3 id=$4 list=$5 hardened=$6
-# `cmake --install` and cpack rewrite the build's install_manifest.txt:
-# put whatever was there back afterwards.
-manifest=$build/install_manifest.txt
-kept=$(mktemp)
-if [ -f "$manifest" ]; then cp -p "$manifest" "$kept"; had=1; else had=0; fi
-restore() { if [ "$had" = 1 ]; then mv -f "$kept" "$manifest"; else rm -f "$manifest" "$kept"; fi; }
-trap restore EXIT
-fail() { echo "check_package: $*" >&2; exit 1; }
+check=check_package
+. "$(dirname "$0")/keep_manifest.sh"
 rm -rf "$out"
 mkdir -p "$out"
 cpack -G DEB -B "$out" --config "$build/CPackConfig.cmake" >"$out/cpack.log" 2>&1 ||

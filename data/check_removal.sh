@@ -7,14 +7,8 @@
 # stays.
 set -eu
 build=$1 out=$2 list=$3 probe=$4
-# `cmake --install` and cpack rewrite the build's install_manifest.txt:
-# put whatever was there back afterwards.
-manifest=$build/install_manifest.txt
-kept=$(mktemp)
-if [ -f "$manifest" ]; then cp -p "$manifest" "$kept"; had=1; else had=0; fi
-restore() { if [ "$had" = 1 ]; then mv -f "$kept" "$manifest"; else rm -f "$manifest" "$kept"; fi; }
-trap restore EXIT
-fail() { echo "check_removal: $*" >&2; exit 1; }
+check=check_removal
+. "$(dirname "$0")/keep_manifest.sh"
 rm -rf "$out"
 prefix=$out/prefix
 files() { (cd "$prefix" && find . ! -type d | sort); }
