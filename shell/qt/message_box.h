@@ -2,12 +2,14 @@
 // The game's message box: a plain OK box. No icon (not on its button nor in
 // its title bar), the text from the left margin, OK centred under it, and
 // at least as wide as its title needs beside the window manager's buttons.
-// It is a QMessageBox to the rest of the program (its keys, its close box,
-// what looks for the application's modal box), laid out in a column of its
-// own rather than in Qt's grid, which indents the text where an icon would
-// stand.
-#include <QMessageBox>
+// It is a dialog of the game's own, with the keys of a desktop's message
+// box: Enter, and Space on the focused OK, press OK, and so do Escape and
+// the close box, for OK is the only answer.
+#include <QDialog>
 #include <QString>
+
+class QLabel;
+class QPushButton;
 
 namespace zepo::qt {
 
@@ -15,12 +17,30 @@ namespace zepo::qt {
 // window manager's title bar beside its buttons.
 int message_box_title_width(const QString& title);
 
-class MessageBox final : public QMessageBox {
+class MessageBox final : public QDialog {
 public:
     MessageBox(const QString& text, const QString& title, QWidget* parent = nullptr);
 
+    QString text() const;
+    QLabel* text_label() const { return label_; }
+    QPushButton* ok_button() const { return ok_; }
+
+    // The message box the application waits on, if its modal window is one.
+    static MessageBox* open_one();
+
+    // Escape and the close box press OK.
+    void reject() override;
+
 protected:
+    bool event(QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     void changeEvent(QEvent* e) override;
+
+private:
+    void fit();
+
+    QLabel* label_;
+    QPushButton* ok_;
 };
 
 }  // namespace zepo::qt

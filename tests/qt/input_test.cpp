@@ -5,8 +5,8 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -16,6 +16,7 @@
 #include <string>
 
 #include "shell/qt/host.h"
+#include "shell/qt/message_box.h"
 #include "shell/runtime/scene.h"
 
 namespace zepo::qt {
@@ -89,9 +90,9 @@ protected:
         // A box that no step of the test expects must not hang it.
         stray_closer.setInterval(200);
         QObject::connect(&stray_closer, &QTimer::timeout, [this] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            if (MessageBox* box = MessageBox::open_one()) {
                 ++stray_boxes;
-                box->button(QMessageBox::Ok)->click();
+                box->ok_button()->click();
             }
         });
         stray_closer.start();
@@ -99,12 +100,12 @@ protected:
     QWidget& window() { return *host.window_of(*rt.find("boxer")); }
 
     // Runs `inside` once the box is on screen, then presses its OK.
-    void while_open(std::function<void(QMessageBox&)> inside) {
+    void while_open(std::function<void(MessageBox&)> inside) {
         QTimer::singleShot(0, [inside] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            MessageBox* box = MessageBox::open_one();
             ASSERT_NE(box, nullptr) << "no modal box open";
             inside(*box);
-            box->button(QMessageBox::Ok)->click();
+            box->ok_button()->click();
         });
     }
 
@@ -121,10 +122,10 @@ const QPoint kCountButton(20, 70);  // Command2: 10,60 100 x 30
 TEST_F(SceneInput, MessageBoxShowsTitleAndTextWithOkOnly) {
     std::string title, text;
     int buttons = 0;
-    while_open([&](QMessageBox& box) {
+    while_open([&](MessageBox& box) {
         title = box.windowTitle().toStdString();
         text = box.text().toStdString();
-        buttons = int(box.buttons().size());
+        buttons = int(box.findChildren<QAbstractButton*>().size());
     });
     click(window(), kBoxButton);
     EXPECT_EQ(title, "Boîte");
@@ -139,7 +140,7 @@ TEST_F(SceneInput, ClickWhileMessageBoxIsOpenReachesNoScene) {
 
     PressCounter filter;
     int presses_while_open = -1;
-    while_open([&](QMessageBox&) {
+    while_open([&](MessageBox&) {
         window().installEventFilter(&filter);
         click(window(), kCountButton);
         QCoreApplication::processEvents();

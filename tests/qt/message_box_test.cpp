@@ -7,10 +7,10 @@
 #include <QKeyEvent>
 #include <QWindow>
 #include <QLabel>
-#include <QMessageBox>
 #include <QLayout>
 #include <QPixmap>
 #include <QProxyStyle>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -18,6 +18,7 @@
 #include <string>
 
 #include "shell/qt/host.h"
+#include "shell/qt/message_box.h"
 
 namespace zepo::qt {
 namespace {
@@ -77,16 +78,18 @@ bool blank(const QIcon& icon) {
 Seen open_box(QtHost& host, const BoxCase& c) {
     Seen seen;
     QTimer::singleShot(0, [&seen] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        MessageBox* box = MessageBox::open_one();
         ASSERT_NE(box, nullptr) << "no modal box open";
-        QAbstractButton* ok = box->button(QMessageBox::Ok);
-        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        QAbstractButton* ok = box->ok_button();
+        QLabel* label = box->text_label();
         ASSERT_NE(ok, nullptr);
         ASSERT_NE(label, nullptr);
         seen.title = box->windowTitle().toStdString();
         seen.text = box->text().toStdString();
         seen.width = box->width();
-        seen.box_icon = box->icon() != QMessageBox::NoIcon || !box->iconPixmap().isNull();
+        seen.box_icon = false;
+        for (const QLabel* l : box->findChildren<QLabel*>())
+            if (!l->pixmap().isNull()) seen.box_icon = true;
         seen.button_icon = !ok->icon().isNull();
         const QRect b(ok->mapTo(box, QPoint(0, 0)), ok->size());
         seen.button_offset = std::abs(b.center().x() - box->rect().center().x());
@@ -149,12 +152,11 @@ TEST_P(MessageBoxAnswer, PressesOk) {
     QtHost host([] { return Millis(0); });
     bool answered = false, closed_by_hand = false;
     QTimer::singleShot(0, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        MessageBox* box = MessageBox::open_one();
         ASSERT_NE(box, nullptr) << "no modal box open";
-        QObject::connect(box, &QMessageBox::buttonClicked,
-                         [&, box](QAbstractButton* b) { answered = b == box->button(QMessageBox::Ok); });
+        QObject::connect(box->ok_button(), &QAbstractButton::clicked, [&] { answered = true; });
         box->activateWindow();
-        box->button(QMessageBox::Ok)->setFocus();
+        box->ok_button()->setFocus();
         if (a.key) {
             QKeyEvent press(QEvent::KeyPress, a.key, a.mods);
             QCoreApplication::sendEvent(box->windowHandle(), &press);

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QImage>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
 #include <QWidget>
@@ -16,6 +15,7 @@
 #include "scenes/catalog.h"
 #include "scenes/pictures.h"
 #include "shell/qt/host.h"
+#include "shell/qt/message_box.h"
 #include "shell/runtime/virtual_clock.h"
 
 namespace zepo::qt {
@@ -32,8 +32,7 @@ protected:
     void answer_boxes() {
         auto* t = new QTimer(&host_owner);
         QObject::connect(t, &QTimer::timeout, [] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-                box->button(QMessageBox::Ok)->click();
+            if (MessageBox* box = MessageBox::open_one()) box->ok_button()->click();
         });
         t->start(0);
     }

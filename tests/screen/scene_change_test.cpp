@@ -11,7 +11,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -37,6 +37,7 @@
 
 #include "scenes/catalog.h"
 #include "shell/qt/host.h"
+#include "shell/qt/message_box.h"
 
 namespace zepo::qt {
 namespace {
@@ -368,8 +369,7 @@ TEST(SceneChange, TheDesktopNeverShowsBetweenTwoScenes) {
     host.attach(rt);
     QTimer boxes;
     QObject::connect(&boxes, &QTimer::timeout, [] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
-            box->button(QMessageBox::Ok)->click();
+        if (MessageBox* box = MessageBox::open_one()) box->ok_button()->click();
     });
     boxes.start(20);
     rt.start();
