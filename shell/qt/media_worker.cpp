@@ -84,12 +84,13 @@ void MediaWorker::run() {
         {
             std::unique_lock hold(lock_);
             const auto any = [this] { return !commands_.empty(); };
-            // While the output is up, a look now and then notices the piece's end.
-            if (!pending.empty()) {
-            } else if (sound && sound->sounding()) {
-                posted_.wait_for(hold, std::chrono::milliseconds(100), any);
-            } else {
-                posted_.wait(hold, any);
+            // Presses left untried go on at once; while the output is up, a
+            // look now and then notices the piece's end.
+            if (pending.empty()) {
+                if (sound && sound->sounding())
+                    posted_.wait_for(hold, std::chrono::milliseconds(100), any);
+                else
+                    posted_.wait(hold, any);
             }
             batch.swap(commands_);
             taken = posted_count_;
